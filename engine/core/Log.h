@@ -1,0 +1,18 @@
+#pragma once
+// The engine's debug log: one line a call to standard error, or to a sink that tests install.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+void log(std::string_view line);
+// printf-style convenience; the formatted line is passed to log().
+void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+using LogSink = std::function<void(std::string_view)>;
+// Replaces where lines go; an empty sink restores standard error. Returns the previous sink.
+LogSink setLogSink(LogSink sink);
+
+} // namespace engine
