@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -11,9 +12,16 @@ LogSink& sink() {
     static LogSink current;
     return current;
 }
+
+// The image loader thread logs too: one line at a time, whatever the sink.
+std::mutex& lock() {
+    static std::mutex mutex;
+    return mutex;
+}
 } // namespace
 
 void log(std::string_view line) {
+    std::lock_guard guard(lock());
     if (sink()) {
         sink()(line);
         return;
@@ -35,6 +43,7 @@ void logf(const char* format, ...) {
 }
 
 LogSink setLogSink(LogSink next) {
+    std::lock_guard guard(lock());
     LogSink previous = std::move(sink());
     sink() = std::move(next);
     return previous;

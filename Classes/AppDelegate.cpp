@@ -1,0 +1,29 @@
+#include "AppDelegate.h"
+
+#include "LoadingScene.h"
+#include "engine/app/Director.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+Application* engine::createApplication() {
+    log("main: native start");
+    return new AppDelegate;
+}
+
+SurfaceAttributes AppDelegate::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    if (!director.hasView())
+        director.openView("Huemind");
+    director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+    director.setAnimationInterval(1.0f / 60);
+    director.runWithScene(LoadingScene::createScene());
+    return true;
+}
+
+// Nothing is saved here: every stored value was written when it changed.
+void AppDelegate::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { Director::instance().startAnimation(); }

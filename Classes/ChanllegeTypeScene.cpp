@@ -1,0 +1,360 @@
+#include "ChanllegeTypeScene.h"
+
+#include "ColorPicker.h"
+#include "CornerButton.h"
+#include "FigureBuilder.h"
+#include "GameSettings.h"
+#include "PopupLayer.h"
+#include "ReadyGo.h"
+#include "SceneMediator.h"
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+namespace settings = game_settings;
+
+namespace {
+constexpr const char* kMemorisePhaseKey = "ChanllegeTypeScene.updateGameData";
+constexpr int kReadyGoZOrder = 1000;
+constexpr float kCountdownSeconds = 3;
+
+std::string withValue(const char* format, float value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+struct DialogButton {
+    int tag;
+    const char *normal, *pressed;
+};
+constexpr DialogButton kDialogButtons[] = {
+    {ChanllegeTypeScene::kTagAgain, "again.png", "again2.png"},
+    {ChanllegeTypeScene::kTagNext, "nextgame.png", "nextgame2.png"},
+    {ChanllegeTypeScene::kTagBackToMenu, "backmenu.png", "backmenu2.png"},
+    {ChanllegeTypeScene::kTagSettings, "dlg_game_settings.png", "dlg_game_settings_selected.png"},
+    {ChanllegeTypeScene::kTagGiveUp, "give_up.png", "give_up_selected.png"},
+    {ChanllegeTypeScene::kTagGoOn, "go_on.png", "go_on_selected.png"},
+};
+
+void addDialogButton(PopupLayer& dialog, int tag) {
+    for (const DialogButton& b : kDialogButtons)
+        if (b.tag == tag)
+            dialog.addButton(b.normal, b.pressed, "", tag);
+}
+
+MenuItem* cornerButton(const char* normal, const char* pressed, const char* disabled, int tag,
+                       MenuItem::Callback onClick) {
+    MenuItem* item = MenuItemImage::create(normal, pressed, disabled, std::move(onClick));
+    if (item)
+        item->setTag(tag);
+    return item;
+}
+} // namespace
+
+bool ChanllegeTypeScene::init() {
+    if (!BaseScene::init())
+        return false;
+    auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
+    placeInCorner(*this,
+                  cornerButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
+                  Corner::BottomRight, 0);
+    placeInCorner(
+        *this,
+        cornerButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
+        Corner::TopRight, 0);
+    return true;
+}
+
+void ChanllegeTypeScene::onEnter() {
+    BaseScene::onEnter();
+    if (needsData) {
+        initEasyGameData();
+        initHardGameData();
+        needsData = false;
+        if (ReadyGo* overlay = ReadyGo::createWithTotalTime(kCountdownSeconds)) {
+            overlay->finishCallback = [this] { readGo(); };
+            addChild(overlay, kReadyGoZOrder);
+        }
+    }
+    showColorMenu();
+    showShapeContainer();
+}
+
+// The catalogue ------------------------------------------------------------------------------
+
+void ChanllegeTypeScene::appendFigures(const std::vector<FigureDef>& definitions) {
+    auto create = [this](const std::string& frame, Vec2 p) { return createShapeSprite(frame, p); };
+    for (ShapeContainer* figure : buildFigures(definitions, visibleOrigin, visibleSize, create))
+        pushBackContainer(figure);
+}
+
+void ChanllegeTypeScene::initEasyGameData() {
+    appendFigures(easyFigures());
+    appendFigures(hardFigures());
+}
+
+void ChanllegeTypeScene::initHardGameData() {
+    appendFigures(difficultFigures());
+}
+
+void ChanllegeTypeScene::pushBackContainer(ShapeContainer* figure) {
+    if (!figure)
+        return;
+    figure->setName(kFigureName);
+    figure->_touchMode = ShapeContainer::kTouchModeChallengePlay;
+    figures.emplace_back(figure);
+}
+
+ShapeSprite* ChanllegeTypeScene::createShapeSprite(const std::string& frameName, Vec2 position) {
+    ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frameName);
+    if (!piece)
+        return nullptr;
+    piece->setPosition(position);
+    piece->_selectedColorCallback = [this] { return getSelectedColor(); };
+    piece->_filledStateCallback = [this](ShapeContainer* figure, bool right) {
+        checkColorFilledState(figure, right);
+    };
+    return piece;
+}
+
+ShapeContainer* ChanllegeTypeScene::getShapeContainerByIndex(int index) const {
+    if (figures.empty())
+        return nullptr;
+    int count = static_cast<int>(figures.size());
+    // A floor modulo: an index of -1 (no figure shown yet) must not read before the list.
+    int i = ((index % count) + count) % count;
+    return figures[static_cast<std::size_t>(i)].get();
+}
+
+// The flow -----------------------------------------------------------------------------------
+
+void ChanllegeTypeScene::loadShapeContainer(int code) {
+    if (code == kCodeNextFigure)
+        ++currentIndex;
+    if (currentIndex >= 0)
+        showShapeContainer();
+}
+
+void ChanllegeTypeScene::showShapeContainer() {
+    hideShapeContainer();
+    if (currentIndex == -1)
+        currentIndex = 0;
+    ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
+    if (!figure)
+        return;
+    figure->updateAllShapesColor();
+    addChild(figure);
+}
+
+void ChanllegeTypeScene::hideShapeContainer() {
+    if (getChildByName(kFigureName))
+        removeChildByName(kFigureName, true);
+}
+
+void ChanllegeTypeScene::reSetTimerBar() {
+    ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
+    if (!figure)
+        return;
+    int pieces = static_cast<int>(figure->pieces().size());
+    float memorise = settings::effectiveTime(settings::read(settings::kMemoriseTimeKey),
+                                             settings::kDefaultMemoriseTime);
+    float fill =
+        settings::effectiveTime(settings::read(settings::kFillTimeKey), settings::kDefaultFillTime);
+    unscheduleAllCallbacks();
+    initTimerBar(settings::countdownSeconds(pieces, memorise, fill));
+    // The colours show for one memorise interval, however many pieces the figure has.
+    schedule([this](float dt) { updateGameData(dt); }, memorise, kMemorisePhaseKey);
+}
+
+void ChanllegeTypeScene::initTimerBar(float seconds) {
+    if (getChildByName(kTimerBarName))
+        removeChildByName(kTimerBarName, true);
+    timerBar = TimerBar::createWithTotalTime(seconds);
+    if (!timerBar)
+        return;
+    timerBar->setScale(0.6f);
+    timerBar->setPosition({visibleSize.width / 6 + 20,
+                           visibleSize.height - timerBar->getContentSize().height * 0.6f});
+    timerBar->timeUpCallback = [this] { timeUp(); };
+    timerBar->setName(kTimerBarName);
+    addChild(timerBar);
+}
+
+void ChanllegeTypeScene::updateGameData(float) {
+    ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
+    if (!figure || figure->_fillStarted)
+        return;
+    figure->clearAllShapesColor();
+    figure->_fillStarted = true;
+}
+
+void ChanllegeTypeScene::readGo() {
+    reSetTimerBar();
+}
+
+void ChanllegeTypeScene::timeUp() {
+    unscheduleAllCallbacks();
+    showBadResultPopupDlg();
+}
+
+void ChanllegeTypeScene::checkColorFilledState(ShapeContainer* figure, bool) {
+    if (!figure) {
+        log("_parentContainer can not nil");
+        return;
+    }
+    if (figure->_paintCount >= static_cast<int>(figure->pieces().size()) &&
+        figure->isColorFilledRight())
+        showGoodResultPopupDlg();
+}
+
+void ChanllegeTypeScene::menuOnItemClick(Ref* sender) {
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item)
+        return;
+    int tag = item->getTag();
+    if (tag == kTagDone) {
+        ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
+        if (!figure || !figure->_fillStarted)
+            return;
+        if (figure->isColorFilledRight())
+            showGoodResultPopupDlg();
+        else
+            showBadResultPopupDlg();
+    } else if (tag == kTagBack) {
+        ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
+        bool playing = (figure && figure->_fillStarted) ||
+                       (timerBar && timerBar->getState() == TimerBar::TIMER_STATE_RUNNING);
+        if (playing)
+            showPromptPopupDlg();
+        else
+            SceneMediator::getInstance()->gotoStartScene();
+    } else if (color_picker::isColorTag(tag)) {
+        updateColorMenu(colorMenu, tag);
+        selectedColor = getColorByTag(tag);
+    }
+}
+
+// The colour picker --------------------------------------------------------------------------
+
+void ChanllegeTypeScene::showColorMenu() {
+    colorMenu = color_picker::build(visibleSize, visibleOrigin,
+                                    [this](Ref* sender) { menuOnItemClick(sender); });
+    if (!colorMenu)
+        return;
+    updateColorMenu(colorMenu, color_picker::kFirstTag);
+    colorMenu->setName(kColorMenuName);
+    addChild(colorMenu, 0);
+}
+
+void ChanllegeTypeScene::updateColorMenu(Menu* menu, int tag) {
+    color_picker::showSelected(menu, tag);
+    selectedColor = getColorByTag(tag);
+}
+
+Color4F ChanllegeTypeScene::getColorByTag(int tag) const {
+    return color_picker::colorByTag(tag);
+}
+
+// Scoring and the dialogs --------------------------------------------------------------------
+
+float ChanllegeTypeScene::getCurrentScore(int) const {
+    if (figures.empty() || !timerBar)
+        return 0;
+    float weight = settings::scoreWeight(settings::read(settings::kMemoriseTimeKey),
+                                         settings::read(settings::kFillTimeKey));
+    return timerBar->getTimeLeft() * weight;
+}
+
+void ChanllegeTypeScene::showGoodResultPopupDlg() {
+    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    if (!dialog)
+        return;
+    dialog->setContentText(withValue("本关得分：%.1f 分", getCurrentScore(currentIndex)), 20,
+                           {0, 0, 0}, 50, 100);
+    dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
+    addDialogButton(*dialog, kTagAgain);
+    addDialogButton(*dialog, kTagNext);
+    dialog->addIcon("success.png", 0);
+    addChild(dialog);
+    // Frozen, so that the score the next button adds is the one shown.
+    if (timerBar)
+        timerBar->stop();
+}
+
+void ChanllegeTypeScene::showBadResultPopupDlg() {
+    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    if (!dialog)
+        return;
+    std::string total = withValue("闯关总得分：%.1f 分", totalScore);
+    std::string best = withValue("最高纪录：%.1f 分", settings::read(settings::kBestScoreKey));
+    dialog->setContentText("\n" + total + "\n\n" + best, 20, {0, 0, 0}, 50, 100);
+    dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
+    addDialogButton(*dialog, kTagBackToMenu);
+    addDialogButton(*dialog, kTagSettings);
+    dialog->addIcon("fail.png", 0);
+    addChild(dialog);
+    if (timerBar)
+        timerBar->stop();
+}
+
+void ChanllegeTypeScene::showPromptPopupDlg() {
+    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    if (!dialog)
+        return;
+    dialog->setTitle("提示", 30, {255, 0, 0});
+    dialog->setContentText("你正在游戏挑战中，要放弃吗？", 25, {255, 0, 0}, 50, 100);
+    dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
+    addDialogButton(*dialog, kTagGiveUp);
+    addDialogButton(*dialog, kTagGoOn);
+    addChild(dialog);
+    if (timerBar)
+        timerBar->pause();
+    pause(); // suspends the end of the memorise phase too
+}
+
+void ChanllegeTypeScene::popButtonCallback(Node* button) {
+    if (!button)
+        return;
+    switch (button->getTag()) {
+    case kTagAgain:
+        loadShapeContainer(kCodeSameFigure);
+        reSetTimerBar();
+        break;
+    case kTagNext: {
+        int count = static_cast<int>(figures.size());
+        // The first figure of a later pass starts the total again (and scores nothing).
+        if (currentIndex > 0 && count > 0 && currentIndex % count == 0) {
+            totalScore = 0.0f;
+        } else {
+            totalScore += getCurrentScore(currentIndex);
+            settings::raiseBestScore(totalScore);
+        }
+        loadShapeContainer(kCodeNextFigure);
+        reSetTimerBar();
+        break;
+    }
+    case kTagBackToMenu:
+    case kTagGiveUp:
+        SceneMediator::getInstance()->gotoStartScene();
+        break;
+    case kTagSettings:
+        SceneMediator::getInstance()->gotoHuemindSettingScene();
+        break;
+    case kTagGoOn:
+        if (timerBar)
+            timerBar->resume();
+        resume();
+        break;
+    default:
+        break;
+    }
+}
+
+void ChanllegeTypeScene::describe(nlohmann::json& out) const {
+    BaseScene::describe(out);
+    out["currentIndex"] = currentIndex;
+    out["totalScore"] = totalScore;
+}

@@ -1,0 +1,27 @@
+#include "CornerButton.h"
+
+using namespace engine;
+
+MenuItem* placeInCorner(BaseScene& scene, MenuItem* item, Corner corner, int z) {
+    if (!item)
+        return nullptr;
+    Size s = item->getContentSize();
+    float halfW = s.width * item->getScaleX() / 2, halfH = s.height * item->getScaleY() / 2;
+    Vec2 o = scene.visibleOrigin;
+    Size v = scene.visibleSize;
+    switch (corner) {
+    case Corner::TopRight:
+        item->setPosition({o.x + v.width - halfW - 10, o.y + v.height - halfH - 10});
+        break;
+    case Corner::BottomRight:
+        item->setPosition({o.x + v.width - halfW - 10, o.y + halfH + 10});
+        break;
+    case Corner::BottomLeft:
+        item->setPosition({o.x + halfW + 10, o.y + halfH + 10});
+        break;
+    }
+    Menu* menu = Menu::createWithItems({item});
+    menu->setPosition({0, 0});
+    scene.addChild(menu, z);
+    return item;
+}

@@ -1,0 +1,62 @@
+#include "HuemindMainScene.h"
+
+#include "CornerButton.h"
+#include "HuemindHelpScene.h"
+#include "SceneMediator.h"
+
+using namespace engine;
+
+bool HuemindMainScene::init() {
+    if (!BaseScene::init())
+        return false;
+    placeInCorner(*this,
+                  MenuItemImage::create("back.png", "back_selected.png", "",
+                                        [this](Ref* sender) { menuCloseCallback(sender); }),
+                  Corner::TopRight, 1);
+
+    auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
+    struct Button {
+        const char *normal, *selected;
+        int tag;
+    } levels[] = {{"game_level_easy.png", "game_level_easy_selected.png", kTagEasy},
+                  {"game_level_normal.png", "game_level_normal_selected.png", kTagNormal},
+                  {"game_level_hard.png", "game_level_hard_selected.png", kTagHard}};
+    Menu* menu = Menu::create();
+    for (const Button& b : levels)
+        if (auto* item = MenuItemImage::create(b.normal, b.selected, "", onClick)) {
+            item->setTag(b.tag);
+            menu->addChild(item);
+        }
+    Size menuSize = menu->getContentSize();
+    menu->setPosition({menuSize.width / 2, menuSize.height / 2});
+    menu->alignItemsVerticallyWithPadding(40);
+    addChild(menu, 0);
+
+    auto* help = MenuItemImage::create("game_level_help.png", "game_level_help_selected.png", "", onClick);
+    if (help)
+        help->setTag(kTagHelp);
+    placeInCorner(*this, help, Corner::BottomLeft, 2);
+    return true;
+}
+
+void HuemindMainScene::menuOnItemClick(Ref* sender) {
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item)
+        return;
+    int tag = item->getTag();
+    switch (tag) {
+    case kTagEasy:
+    case kTagNormal:
+    case kTagHard:
+        SceneMediator::getInstance()->gotoGameScene(tag);
+        break;
+    case kTagHelp:
+        if (HuemindHelpScene* help = HuemindHelpScene::create())
+            Director::instance().pushScene(help);
+        break;
+    default:
+        break;
+    }
+}
+
+void HuemindMainScene::menuCloseCallback(Ref*) { SceneMediator::getInstance()->gotoStartScene(); }

@@ -1,0 +1,24 @@
+#pragma once
+// The outcome of one memory figure: the reference answer and the player's answer side by side,
+// half size, with captions and a verdict. Both buttons return to the game scene.
+
+#include "BaseScene.h"
+#include "ShapeContainer.h"
+
+class HuemindResultScene : public BaseScene {
+public:
+    static constexpr int kTagContinue = 100;
+
+    static HuemindResultScene* create() { return createScene<HuemindResultScene>(); }
+    bool init() override;
+    void onEnter() override;
+    void menuBackCallback(engine::Ref* sender);
+
+    // The figure just played; it belongs to the game scene's catalogue, which outlives this scene.
+    ShapeContainer* sourceContainer = nullptr;
+    ShapeContainer* referenceContainer = nullptr; // children of this scene
+    ShapeContainer* answerContainer = nullptr;
+
+    static constexpr const char* kRightVerdict = "你真厉害！";
+    static constexpr const char* kWrongVerdict = "下次一定能对，别灰心！";
+};

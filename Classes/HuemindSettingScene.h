@@ -1,0 +1,45 @@
+#pragma once
+// The time settings: a slider each for the memorise time and the fill time of challenge mode,
+// stored at every change, and the best challenge score.
+
+#include "BaseScene.h"
+#include "GameSettings.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/Slider.h"
+
+class HuemindSettingScene : public BaseScene {
+public:
+    static constexpr int kTagMemoriseSlider = 140;
+    static constexpr int kTagFillSlider = 141;
+
+    static HuemindSettingScene* create() { return ::createScene<HuemindSettingScene>(); }
+    // What the navigator shows: the scene with one empty plain layer added.
+    static HuemindSettingScene* createScene();
+
+    bool init() override;
+    void onEnter() override;
+
+    void menuBackCallback(engine::Ref* sender);
+    void onTimeSliderEvent(engine::Ref* sender, engine::SliderEvent type);
+
+    float getMemoriseTime() const { return memoriseTime; }
+    float getFillTime() const { return fillTime; }
+    float getRowGap() const { return rowGap; }
+    const engine::RefVector<engine::Label>& getTimeLabels() const { return timeLabels; }
+
+    void describe(nlohmann::json& out) const override;
+
+private:
+    engine::Label* addLabel(const std::string& text, float rowsAboveBase);
+    void addSlider(game_settings::TimeRange range, float value, int tag, float rowsAboveBase);
+
+    engine::RefVector<engine::Label> timeLabels; // memorise, fill, best score
+    float labelFontSize = 25.0f;
+    float rowGap = 0.0f;
+    float memoriseTime = game_settings::kDefaultMemoriseTime;
+    float memoriseTimeMin = game_settings::kMemoriseRange.min;
+    float memoriseTimeMax = game_settings::kMemoriseRange.max;
+    float fillTime = game_settings::kDefaultFillTime;
+    float fillTimeMin = game_settings::kFillRange.min;
+    float fillTimeMax = game_settings::kFillRange.max;
+};

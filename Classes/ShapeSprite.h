@@ -1,0 +1,71 @@
+#pragma once
+// One flat shape piece of a figure: a sprite-sheet frame tinted with the colour it shows, the
+// colour it is meant to have, the neighbours it must differ from, and its own touch rule.
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Sprite.h"
+
+class ShapeContainer;
+
+class ShapeSprite : public engine::Sprite {
+public:
+    // From a frame of the loaded sprite sheet; nothing when the frame is unknown.
+    static ShapeSprite* createSpriteWithFrame(const std::string& frameName);
+    // From the image file of that name (the result screen's copies).
+    static ShapeSprite* createSprite(const std::string& imageFile);
+
+    std::function<engine::Color4F()> _selectedColorCallback;
+    std::function<void(ShapeContainer*, bool)> _filledStateCallback;
+    ShapeContainer* _parentContainer = nullptr; // the figure holding this piece; not owned
+
+    void setShapeColor(const engine::Color4F& color);
+    engine::Color4F getShapeColor() const { return _shapeColor; }
+    void setShapeOriColor(const engine::Color4F& color) { _shapeOriColor = color; }
+    engine::Color4F getShapeOriColor() const { return _shapeOriColor; }
+    bool isFilledRightColor() const { return _shapeColor == _shapeOriColor; }
+
+    // Appends the pieces in order, up to the first null.
+    void addTopologyObject(std::initializer_list<ShapeSprite*> pieces);
+    bool hasTopologyObjects() const { return !_topologyList.empty(); }
+    engine::RefVector<ShapeSprite> getTopologyList() const { return _topologyList; }
+
+    void storeUsedColor(const engine::Color4F& color);
+    std::vector<engine::Color4F> getUsedColors() const { return _usedColors; }
+    // Forgets the tried colours and whitens the piece.
+    void cleanUsedColors();
+
+    // The untransformed bounds in anchor-relative space.
+    engine::Rect atlasRect() const;
+    bool isContainTouchLocation(const engine::Touch& touch) const;
+    virtual bool onTouchBegan(engine::Touch& touch, engine::Event& event);
+
+    // The alpha of this piece's frame under a design-space point (0 outside the frame).
+    uint8_t frameAlphaAt(engine::Vec2 world) const;
+    // A design point, near the middle of the region where this piece is the topmost opaque piece
+    // of its figure, so a touch there reaches it; nothing when no such region exists.
+    std::optional<engine::Vec2> tapPoint() const;
+
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    ShapeSprite();
+    ~ShapeSprite() override;
+    bool init() override;
+
+private:
+    // The pixel step: draws the frame into this piece's own canvas and reads the alpha there.
+    uint8_t renderedAlphaAt(engine::Vec2 world);
+
+    engine::Color4F _shapeOriColor{};
+    engine::Color4F _shapeColor{};
+    engine::RefVector<ShapeSprite> _topologyList;
+    std::vector<engine::Color4F> _usedColors;
+    engine::Ptr<engine::Sprite> _pNewSprite;
+    engine::Ptr<engine::RenderTarget> _pCanvas;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The main menu: challenge, memory mode and time settings, a quit button and the corner mark.
+
+#include "BaseScene.h"
+
+class StartScene : public BaseScene {
+public:
+    static constexpr int kTagChallenge = 160;
+    static constexpr int kTagMemory = 161;
+    static constexpr int kTagSettings = 162;
+
+    static StartScene* create() { return createScene<StartScene>(); }
+    bool init() override;
+    void menuOnItemClick(engine::Ref* sender);
+    void menuCloseCallback(engine::Ref* sender);
+};

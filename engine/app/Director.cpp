@@ -1,0 +1,227 @@
+#include "engine/app/Director.h"
+
+#include <cmath>
+
+#include "engine/app/Transition.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+bool Director::openView(const std::string& title) {
+    return platform_ && platform_->openSurface(title);
+}
+
+// Resolution ----------------------------------------------------------------------------------
+
+void Director::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    setDesignResolutionSize(requestedDesign_.width, requestedDesign_.height, policy_);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0)
+        return;
+    requestedDesign_ = {width, height};
+    policy_ = policy;
+    float fw = static_cast<float>(frameWidth_), fh = static_cast<float>(frameHeight_);
+    switch (policy) {
+    case ResolutionPolicy::FixedHeight:
+        scale_ = fh / height;
+        designSize_ = {std::ceil(fw / scale_), height};
+        break;
+    case ResolutionPolicy::ShowAll:
+    case ResolutionPolicy::ExactFit:
+        scale_ = std::min(fw / width, fh / height);
+        designSize_ = {width, height};
+        break;
+    case ResolutionPolicy::NoBorder:
+        scale_ = std::max(fw / width, fh / height);
+        designSize_ = {width, height};
+        break;
+    }
+    markDirty();
+}
+
+// The scene stack -----------------------------------------------------------------------------
+
+Scene* Director::getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+
+bool Director::isTransitioning() const {
+    return dynamic_cast<TransitionScene*>(getRunningScene()) != nullptr;
+}
+
+namespace {
+void enter(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void leave(Scene* scene) {
+    if (scene->isRunning())
+        scene->onExit();
+    scene->cleanup();
+}
+} // namespace
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (!stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    enter(scene);
+    markDirty();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene without a scene; the running scene stays");
+        return;
+    }
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    // A change requested during a transition first completes the transition.
+    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
+        finishTransition(running, running->in_.get(), running->out_.get());
+    events_.cancelTouch();
+    Ptr<Scene> old = stack_.back();
+    stack_.back() = scene;
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        // The outgoing scene stays on stage until the transition ends.
+        transition->out_ = old;
+        transition->onEnter();
+    } else {
+        leave(old.get());
+        enter(scene);
+    }
+    markDirty();
+}
+
+void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* outgoing) {
+    auto* transition = dynamic_cast<TransitionScene*>(transitionScene);
+    if (!transition || stack_.empty() || stack_.back().get() != transition)
+        return;
+    Ptr<Scene> keepTransition(transition);
+    Ptr<Scene> in(incoming);
+    transition->finished_ = true;
+    if (outgoing)
+        leave(outgoing);
+    stack_.back() = in;
+    transition->onExit();
+    transition->cleanup();
+    transition->in_.reset();
+    transition->out_.reset();
+    if (in)
+        in->onEnterTransitionDidFinish();
+    markDirty();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
+        finishTransition(running, running->in_.get(), running->out_.get());
+    events_.cancelTouch();
+    // The scene below stays alive, off stage, until it is shown again.
+    stack_.back()->onExit();
+    stack_.emplace_back(scene);
+    enter(scene);
+    markDirty();
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        end();
+        return;
+    }
+    events_.cancelTouch();
+    Ptr<Scene> top = stack_.back();
+    stack_.pop_back();
+    leave(top.get());
+    enter(stack_.back().get());
+    markDirty();
+}
+
+// The frame -----------------------------------------------------------------------------------
+
+void Director::handleTouch(TouchPhase phase, float pixelX, float pixelY) {
+    handleTouchInDesign(phase, {pixelX / scale_, (static_cast<float>(frameHeight_) - pixelY) / scale_});
+}
+
+void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
+    // Nothing is playable while scenes change.
+    if (isTransitioning())
+        return;
+    events_.dispatchTouch(getRunningScene(), phase, design);
+}
+
+void Director::handleKey(KeyCode key, bool pressed) {
+    if (isTransitioning())
+        return;
+    events_.dispatchKey(getRunningScene(), key, pressed);
+}
+
+void Director::advance(float dt) {
+    ++frames_;
+    time_ += dt;
+    TextureCache::instance().processCompletions();
+    scheduler_.tick(dt);
+    actions_.tick(dt);
+    if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene()))
+        transition->tick(dt);
+    AutoreleasePool::drain();
+}
+
+bool Director::render(Image& frame) {
+    bool resized = frame.width != frameWidth_ || frame.height != frameHeight_;
+    if (resized)
+        frame = Image(frameWidth_, frameHeight_);
+    if (!resized && drawnGeneration_ == drawGeneration() && !isTransitioning())
+        return false;
+    Canvas canvas(frame);
+    canvas.clear({0, 0, 0, 255});
+    if (Scene* scene = getRunningScene()) {
+        DrawContext context{canvas, Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};
+        scene->visit(context, Affine::identity());
+    }
+    drawnGeneration_ = drawGeneration();
+    return true;
+}
+
+void Director::reset() {
+    events_.cancelTouch();
+    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
+        finishTransition(running, running->in_.get(), running->out_.get());
+    while (!stack_.empty()) {
+        Ptr<Scene> top = stack_.back();
+        stack_.pop_back();
+        leave(top.get());
+    }
+    scheduler_.unscheduleEverything();
+    actions_.removeEverything();
+    ended_ = false;
+    animating_ = true;
+    frames_ = 0;
+    time_ = 0;
+    drawnGeneration_ = ~0ULL;
+}
+
+} // namespace engine

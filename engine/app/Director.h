@@ -1,0 +1,107 @@
+#pragma once
+// The director: the scene stack, the design resolution, the frame loop's steps and the
+// engine-wide services (scheduler, actions, input dispatch).
+
+#include <functional>
+#include <vector>
+
+#include "engine/action/Action.h"
+#include "engine/app/Application.h"
+#include "engine/app/Scheduler.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    ExactFit = 0,
+    NoBorder = 1,
+    ShowAll = 2,
+    // One scale factor, screen height / design height; the design width follows the aspect ratio.
+    FixedHeight = 3,
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // The platform's surface, in physical pixels.
+    void setPlatform(Platform* platform) { platform_ = platform; }
+    Platform* getPlatform() const { return platform_; }
+    bool hasView() const { return platform_ && platform_->hasSurface(); }
+    bool openView(const std::string& title);
+    void setFrameSize(int width, int height);
+    int getFrameWidth() const { return frameWidth_; }
+    int getFrameHeight() const { return frameHeight_; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Physical pixels per design unit.
+    float getContentScale() const { return scale_; }
+
+    void setAnimationInterval(float seconds) { interval_ = seconds; }
+    float getAnimationInterval() const { return interval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // The scene stack.
+    void runWithScene(Scene* scene);
+    // Replaces the running scene; pass a transition to animate the change.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+    Scene* getRunningScene() const;
+    const std::vector<Ptr<Scene>>& getSceneStack() const { return stack_; }
+    bool isTransitioning() const;
+
+    // Frame steps, called by the platform loop in this order.
+    void handleTouch(TouchPhase phase, float pixelX, float pixelY); // window pixels, y down
+    void handleTouchInDesign(TouchPhase phase, Vec2 design);
+    void handleKey(KeyCode key, bool pressed);
+    void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
+    // Draws the running scene into `frame` (resized to the surface). False when nothing changed
+    // since the last call and the frame was left as it was.
+    bool render(Image& frame);
+    unsigned long long getFrameCount() const { return frames_; }
+    double getTime() const { return time_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    EventDispatcher& getEventDispatcher() { return events_; }
+
+    // Back to a clean state: scenes gone, schedules and actions dropped (tests, shutdown).
+    void reset();
+
+    // Called by the transition scene when it is over.
+    void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
+
+private:
+    Director() = default;
+    void setNextScene(Scene* scene, bool cleanupOld);
+
+    Platform* platform_ = nullptr;
+    int frameWidth_ = 960, frameHeight_ = 640;
+    Size designSize_{960, 640};
+    Size requestedDesign_{960, 640};
+    ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
+    float scale_ = 1;
+    float interval_ = 1.0f / 60;
+    bool animating_ = true;
+    bool ended_ = false;
+    std::vector<Ptr<Scene>> stack_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher events_;
+    unsigned long long frames_ = 0;
+    double time_ = 0;
+    unsigned long long drawnGeneration_ = ~0ULL;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/app/Transition.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Director.h"
+#include "engine/render/Canvas.h"
+
+namespace engine {
+
+bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
+    if (!incoming || !Scene::init())
+        return false;
+    duration_ = duration;
+    in_ = incoming;
+    return true;
+}
+
+float TransitionScene::getProgress() const {
+    return duration_ <= 0 ? 1.0f : std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    if (in_)
+        in_->onEnter();
+}
+
+void TransitionScene::onExit() { Scene::onExit(); }
+
+void TransitionScene::cleanup() { Scene::cleanup(); }
+
+void TransitionScene::tick(float dt) {
+    if (finished_)
+        return;
+    elapsed_ += dt;
+    markDirty();
+    if (elapsed_ >= duration_)
+        Director::instance().finishTransition(this, in_.get(), out_.get());
+}
+
+void TransitionScene::visit(DrawContext& context, const Affine& parentWorld) {
+    drawTransition(context, parentWorld);
+}
+
+void TransitionScene::describe(nlohmann::json& out) const {
+    Scene::describe(out);
+    out["progress"] = getProgress();
+    out["incoming"] = describeTree(in_.get());
+    out["outgoing"] = describeTree(out_.get());
+}
+
+RadialWipeTransition* RadialWipeTransition::create(float duration, Scene* incoming) {
+    return createAutoreleased(new RadialWipeTransition, [&](RadialWipeTransition& t) {
+        return t.initWithDuration(duration, incoming);
+    });
+}
+
+void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& parentWorld) {
+    if (in_)
+        in_->visit(context, parentWorld);
+    if (!out_)
+        return;
+    Image outgoing(context.canvas.width(), context.canvas.height());
+    Canvas outCanvas(outgoing);
+    outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
+    DrawContext outContext{outCanvas, context.canvasFromDesign};
+    out_->visit(outContext, parentWorld);
+    drawRadialWipe(context.canvas, outgoing, getProgress());
+}
+
+} // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/assets/KeyValueStore.h"
+
+#include "engine/assets/DurableFile.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+// A store larger than this was not written by us.
+constexpr std::size_t kMaxStoreBytes = 16u << 20;
+
+enum class Found { Missing, Damaged, Good };
+
+struct Loaded {
+    Found found = Found::Missing;
+    StoreValues values;
+};
+
+Loaded load(const std::string& path) {
+    int readError = 0;
+    auto bytes = files::tryReadFile(path, readError);
+    if (!bytes) {
+        if (readError == ENOENT)
+            return {};
+        logf("store: cannot read '%s': %s", path.c_str(), std::strerror(readError));
+        return {Found::Damaged, {}};
+    }
+    if (bytes->size() > kMaxStoreBytes) {
+        logf("store: '%s' is damaged: too large (%zu bytes)", path.c_str(), bytes->size());
+        return {Found::Damaged, {}};
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string error;
+    auto values = decodeStore(text, error);
+    if (!values) {
+        logf("store: '%s' is damaged: %s", path.c_str(), error.c_str());
+        return {Found::Damaged, {}};
+    }
+    return {Found::Good, std::move(*values)};
+}
+
+} // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+bool KeyValueStore::open(const std::string& requested) {
+    path_ = requested.empty() ? files::userDataDir() + "/store" : requested;
+    opened_ = true;
+    unsaved_ = false;
+    values_.clear();
+
+    Loaded main = load(path_);
+    fileIsGood_ = main.found == Found::Good;
+    if (fileIsGood_) {
+        values_ = std::move(main.values);
+        return true;
+    }
+    std::string backupPath = backupPathOf(path_);
+    Loaded backup = load(backupPath);
+    if (backup.found == Found::Good) {
+        logf("store: using the backup '%s'", backupPath.c_str());
+        values_ = std::move(backup.values);
+        return true;
+    }
+    if (main.found == Found::Missing && backup.found == Found::Missing)
+        return true;
+    logf("store: no readable store at '%s'; starting empty", path_.c_str());
+    return false;
+}
+
+void KeyValueStore::openIfNeeded() {
+    if (!opened_)
+        open({});
+}
+
+float KeyValueStore::getFloat(const std::string& key) const {
+    // Opening lazily changes no value a caller can see, so reads stay logically const.
+    const_cast<KeyValueStore*>(this)->openIfNeeded();
+    if (!isValidStoreKey(key)) {
+        logf("store: invalid key '%s' (empty or with a line break)", key.c_str());
+        return 0.0f;
+    }
+    auto it = values_.find(key);
+    return it == values_.end() ? 0.0f : it->second;
+}
+
+void KeyValueStore::setFloat(const std::string& key, float value) {
+    openIfNeeded();
+    if (!isValidStoreKey(key)) {
+        logf("store: invalid key '%s' (empty or with a line break); not stored", key.c_str());
+        return;
+    }
+    auto it = values_.find(key);
+    // Unchanged bits are on the disk already, unless an earlier write failed.
+    if (it != values_.end() && std::memcmp(&it->second, &value, sizeof value) == 0 && !unsaved_)
+        return;
+    values_[key] = value;
+    unsaved_ = true;
+    save();
+}
+
+void KeyValueStore::flush() {
+    if (opened_ && unsaved_)
+        save();
+}
+
+bool KeyValueStore::save() {
+    if (!replaceFileDurably(path_, encodeStore(values_), fileIsGood_)) {
+        logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+        return false;
+    }
+    unsaved_ = false;
+    fileIsGood_ = true;
+    return true;
+}
+
+} // namespace engine

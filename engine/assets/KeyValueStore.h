@@ -1,0 +1,43 @@
+#pragma once
+// The persistent store of named 32-bit floats. Every write is on the disk when it returns;
+// a damaged file falls back to the backup of the previous good one, then to an empty store.
+// Main thread only.
+
+#include "engine/assets/StoreFormat.h"
+
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    static KeyValueStore& instance();
+
+    // Loads the store at `path` (an empty path means the default, userDataDir() + "/store"),
+    // replacing whatever was open. False when a store existed there but neither it nor its
+    // backup could be read, so every key starts absent. A missing store is a fresh one: true.
+    bool open(const std::string& path);
+    // 0.0f when absent. Opens the default store first if nothing is open yet, as does setFloat.
+    float getFloat(const std::string& key) const;
+    // Durable when it returns. When the disk refuses the write the value is still kept in
+    // memory (and logged); the next write or flush tries again.
+    void setFloat(const std::string& key, float value);
+    // Writes are already durable; this retries one that failed.
+    void flush();
+    // Empty until a store has been opened.
+    const std::string& path() const { return path_; }
+
+private:
+    KeyValueStore() = default;
+    void openIfNeeded();
+    bool save();
+
+    std::string path_;
+    StoreValues values_;
+    bool opened_ = false;
+    bool unsaved_ = false;
+    // Whether the file at path_ holds good data: only such a file may replace the backup.
+    bool fileIsGood_ = false;
+};
+
+} // namespace engine

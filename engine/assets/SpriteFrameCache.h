@@ -1,0 +1,37 @@
+#pragma once
+// Sprite frames by name, filled from sheet descriptions (see SpriteSheet.h).
+
+#include "engine/assets/SpriteFrame.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+
+    // Reads the sheet (an asset name), loads its texture through TextureCache::addImage and adds
+    // its frames, replacing frames of the same name. Bad entries and rectangles outside the
+    // texture are logged and skipped. False, with nothing added, when the sheet or its texture
+    // cannot be read or when none of its frames is usable.
+    bool addSpriteFramesWithFile(const std::string& sheetName);
+    bool isLoaded(const std::string& sheetName) const {
+        return loadedSheets_.count(sheetName) != 0;
+    }
+    // nullptr (and a log line) when absent.
+    SpriteFrame* find(const std::string& frameName) const;
+    // Forgets every frame and which sheets were loaded.
+    void removeAll();
+
+private:
+    SpriteFrameCache() = default;
+
+    std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
+    std::unordered_set<std::string> loadedSheets_;
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The sheet description written by the art generator, as JSON:
+//   {"texture": "Huemind.png", "frames": {"name.png": {"rect": [x, y, w, h]}}}
+// Rectangles are texture pixels, top-left origin, never rotated or trimmed.
+
+#include "engine/render/Canvas.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct SheetFrame {
+    std::string name;
+    PixelRect rect;
+};
+
+struct SpriteSheet {
+    std::string texture; // asset name, relative to the sheet's folder
+    std::vector<SheetFrame> frames;
+    int skipped = 0; // malformed frame entries, each logged
+};
+
+// Nothing (and a log line) when the text is not a sheet description. Frames whose entry is
+// malformed are logged and skipped; whether a rectangle fits the texture is checked later.
+std::optional<SpriteSheet> parseSpriteSheet(std::string_view text, const std::string& sheetName);
+
+} // namespace engine

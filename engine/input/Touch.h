@@ -1,0 +1,77 @@
+#pragma once
+// Single-touch and key listeners. A listener belongs to a node and is offered events at the
+// node's place in the scene graph: touches from the topmost drawn node down.
+
+#include <functional>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Node;
+
+struct Touch {
+    int id = 0;
+    Vec2 location;      // design units, y up
+    Vec2 startLocation;
+    Vec2 previousLocation;
+    Vec2 getLocation() const { return location; }
+};
+
+struct Event {
+    Node* currentTarget = nullptr;
+};
+
+class TouchListener : public Ref {
+public:
+    static TouchListener* create();
+    // Claims the touch when it returns true; only a claiming listener sees the rest of it.
+    std::function<bool(Touch&, Event&)> onTouchBegan;
+    std::function<void(Touch&, Event&)> onTouchMoved;
+    std::function<void(Touch&, Event&)> onTouchEnded;
+    std::function<void(Touch&, Event&)> onTouchCancelled;
+    // A claimed touch that swallows is offered to no listener below.
+    bool swallowTouches = false;
+    bool enabled = true;
+    Node* owner() const { return owner_; }
+
+private:
+    friend class Node;
+    TouchListener() = default;
+    Node* owner_ = nullptr;
+};
+
+enum class KeyCode { Unknown, Back, Enter, Space };
+
+class KeyListener : public Ref {
+public:
+    static KeyListener* create();
+    std::function<void(KeyCode, Event&)> onKeyPressed;
+    std::function<void(KeyCode, Event&)> onKeyReleased;
+    bool enabled = true;
+    Node* owner() const { return owner_; }
+
+private:
+    friend class Node;
+    KeyListener() = default;
+    Node* owner_ = nullptr;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Delivers touches and keys to the listeners in a scene.
+class EventDispatcher {
+public:
+    void dispatchTouch(Node* scene, TouchPhase phase, Vec2 location);
+    void dispatchKey(Node* scene, KeyCode key, bool pressed);
+    // Cancels the touch in progress (the scene is changing).
+    void cancelTouch();
+
+private:
+    Touch touch_;
+    bool touchDown_ = false;
+    std::vector<Ptr<TouchListener>> claimed_;
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// One frame of the game, the same on every platform: the host's events, then (while the frame
+// loop is started) the director's step, drawing and presenting, then pacing.
+
+#include "engine/app/Application.h"
+#include "engine/platform/Host.h"
+#include "engine/render/Image.h"
+
+#include <chrono>
+#include <vector>
+
+namespace engine {
+
+enum class Pacing {
+    RealTime, // sleep to the frame interval on the steady clock
+    Virtual,  // no sleeping: a frame takes no wall time (scripted runs)
+};
+
+class FrameLoop {
+public:
+    // With `hostInput` off only the host's quit request is taken: a script is then the only
+    // input, so a stray mouse over the window cannot change its outcome.
+    FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput);
+
+    void runFrame();
+    // The user closed the window, or the game ended the director.
+    bool finished() const;
+    Application& app() { return app_; }
+    // The frame as it is now, drawn (and presented) first if anything changed since.
+    const Image& currentFrame();
+
+private:
+    void deliver(const HostEvent& event);
+    void pace();
+
+    Host& host_;
+    Application& app_;
+    Pacing pacing_;
+    bool hostInput_;
+    bool quitRequested_ = false;
+    Image frame_;
+    std::vector<HostEvent> events_;
+    std::chrono::steady_clock::time_point nextFrame_{};
+};
+
+} // namespace engine

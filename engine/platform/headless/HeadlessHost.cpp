@@ -1,0 +1,40 @@
+#include "engine/platform/headless/HeadlessHost.h"
+
+#include <csignal>
+
+namespace engine {
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void requestStop(int) {
+    stopRequested = 1;
+}
+} // namespace
+
+HeadlessHost::HeadlessHost(int width, int height, bool catchSignals)
+    : width_(width), height_(height), catchSignals_(catchSignals) {
+    if (catchSignals_) {
+        stopRequested = 0;
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+    }
+}
+
+HeadlessHost::~HeadlessHost() {
+    if (catchSignals_) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+}
+
+bool HeadlessHost::openSurface(const std::string&) {
+    open_ = true;
+    return true;
+}
+
+void HeadlessHost::pollEvents(std::vector<HostEvent>& out) {
+    if (stopRequested)
+        out.push_back({HostEvent::Kind::Quit});
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// TrueType fonts and text layout (stb_truetype). Text renders to a white, premultiplied image
+// whose alpha is the glyph coverage; labels tint it.
+
+#include "engine/render/Image.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+class Font {
+public:
+    // Loads a .ttf/.otf (first face) or a face of a .ttc. Null when the file is missing or broken.
+    static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0);
+    ~Font();
+    bool hasGlyph(char32_t codepoint) const;
+    const std::string& path() const;
+
+    struct Impl;
+    explicit Font(std::unique_ptr<Impl> impl);
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+struct TextStyle {
+    float pixelSize = 12;            // the font size in canvas pixels (design size x content scale)
+    HAlign hAlign = HAlign::Left;    // alignment of lines within the text block
+    VAlign vAlign = VAlign::Top;     // placement of the block in a fixed box, if one is given
+    int boxWidth = 0, boxHeight = 0; // 0 = size the image to the text
+};
+
+struct RenderedText {
+    Image image;     // the text block (or the fixed box), white glyphs, premultiplied
+    float width = 0; // the block's size in pixels, before any fixed box
+    float height = 0;
+};
+
+// Lays out UTF-8 text ('\n' breaks lines) with `font`, taking glyphs missing from it from the
+// fallbacks in order. Every line has the font's line height, so an empty line still takes space.
+RenderedText renderText(const std::string& utf8, const Font& font,
+                        const std::vector<const Font*>& fallbacks, const TextStyle& style);
+
+// Fonts by file path, loaded once.
+std::shared_ptr<Font> cachedFont(const std::string& path);
+void clearFontCache();
+
+} // namespace engine

@@ -1,0 +1,450 @@
+#include "engine/scene/Node.h"
+
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/app/Director.h"
+#include "engine/input/Touch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cxxabi.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+namespace engine {
+
+namespace {
+unsigned long long generation = 0;
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+// The axis-aligned box around a transformed content rectangle.
+Rect transformedBox(const Affine& m, Size size) {
+    Vec2 corners[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
+                       m.apply({size.width, size.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (Vec2 c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+} // namespace
+
+void markDirty() {
+    ++generation;
+}
+unsigned long long drawGeneration() {
+    return generation;
+}
+
+Node::Node() {
+    arrival_ = nextArrival_++;
+}
+
+Node::~Node() {
+    // The scheduler and action manager refer to targets by address: forget this one.
+    Director& director = Director::instance();
+    director.getScheduler().unscheduleAll(this);
+    director.getActionManager().removeAll(this);
+    for (auto& child : children_)
+        child->parent_ = nullptr;
+    for (auto& listener : touchListeners_)
+        listener->owner_ = nullptr;
+    for (auto& listener : keyListeners_)
+        listener->owner_ = nullptr;
+}
+
+Node* Node::create() {
+    return createAutoreleased(new Node, [](Node& node) { return node.init(); });
+}
+
+// Hierarchy -----------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child)
+        addChild(child, child->localZ_);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child)
+        return;
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child)
+        return;
+    child->name_ = name;
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    if (!child || child == this)
+        return;
+    if (child->parent_) {
+        logf("addChild: node '%s' already has a parent; ignored", child->name_.c_str());
+        return;
+    }
+    child->parent_ = this;
+    child->localZ_ = localZOrder;
+    child->arrival_ = nextArrival_++;
+    children_.emplace_back(child);
+    childrenSorted_ = false;
+    markDirty();
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this)
+        return;
+    Ptr<Node> keep(child); // alive until the exit notifications are done
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(std::find(children_.begin(), children_.end(), keep));
+    markDirty();
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (parent_)
+        parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!children_.empty())
+        removeChild(children_.back().get(), cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (auto& child : children_)
+        if (child->name_ == name)
+            return child.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& child : children_)
+        if (child->tag_ == tag)
+            return child.get();
+    return nullptr;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (childrenSorted_)
+        return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const Ptr<Node>& a, const Ptr<Node>& b) {
+                         if (a->localZ_ != b->localZ_)
+                             return a->localZ_ < b->localZ_;
+                         return a->arrival_ < b->arrival_;
+                     });
+    childrenSorted_ = true;
+}
+
+const std::vector<Ptr<Node>>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_)
+        return;
+    localZ_ = z;
+    if (parent_) {
+        arrival_ = nextArrival_++;
+        parent_->childrenSorted_ = false;
+    }
+    markDirty();
+}
+
+// Properties ----------------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+    markDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+    markDirty();
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    markDirty();
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    markDirty();
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    markDirty();
+}
+
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+    markDirty();
+}
+
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+    markDirty();
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markDirty();
+}
+
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+    markDirty();
+}
+
+void Node::setColor(Color3B color) {
+    color_ = color;
+    markDirty();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    markDirty();
+}
+
+// Transforms ----------------------------------------------------------------------------------
+
+Affine Node::nodeToParentTransform() const {
+    // position (of the anchor, unless ignored) * rotate * scale * (-anchor)
+    Vec2 anchorPoints = getAnchorPointInPoints();
+    Vec2 origin = position_;
+    if (ignoreAnchor_)
+        origin = origin + anchorPoints;
+    float radians = rotation_ * kDegreesToRadians;
+    float c = std::cos(radians), s = std::sin(radians);
+    // Clockwise on screen with y up: x' = x c + y s, y' = -x s + y c.
+    Affine rotateScale{c * scaleX_, -s * scaleX_, s * scaleY_, c * scaleY_, 0, 0};
+    if (rotation_ == 0)
+        rotateScale = Affine::scaling(scaleX_, scaleY_);
+    Affine m = Affine::translation(origin.x, origin.y) * rotateScale *
+               Affine::translation(-anchorPoints.x, -anchorPoints.y);
+    return m;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine m = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        m = p->nodeToParentTransform() * m;
+    return m;
+}
+
+Affine Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
+
+Rect Node::getBoundingBox() const {
+    return transformedBox(nodeToParentTransform(), contentSize_);
+}
+
+// Life cycle ----------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    // Iterate over a copy: children may add or remove siblings as they enter.
+    auto children = getChildren();
+    for (auto& child : children)
+        if (child->parent_ == this && !child->running_)
+            child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    auto children = getChildren();
+    for (auto& child : children)
+        if (child->parent_ == this)
+            child->onEnterTransitionDidFinish();
+}
+
+void Node::onExit() {
+    running_ = false;
+    auto children = getChildren();
+    for (auto& child : children)
+        if (child->parent_ == this && child->running_)
+            child->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    auto children = children_;
+    for (auto& child : children)
+        child->cleanup();
+}
+
+// Schedules, actions, pause -------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    Director::instance().getScheduler().scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unscheduleUpdate(this);
+}
+void Node::update(float) {}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    Director::instance().getScheduler().schedule(this, std::move(callback), interval, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAll(this);
+}
+
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
+
+Action* Node::runAction(Action* action) {
+    if (action)
+        Director::instance().getActionManager().add(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAll(this);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return Director::instance().getActionManager().count(this);
+}
+
+void Node::addTouchListener(TouchListener* listener) {
+    if (!listener || listener->owner_)
+        return;
+    listener->owner_ = this;
+    touchListeners_.emplace_back(listener);
+}
+
+void Node::addKeyListener(KeyListener* listener) {
+    if (!listener || listener->owner_)
+        return;
+    listener->owner_ = this;
+    keyListeners_.emplace_back(listener);
+}
+
+void Node::removeAllListeners() {
+    for (auto& listener : touchListeners_)
+        listener->owner_ = nullptr;
+    for (auto& listener : keyListeners_)
+        listener->owner_ = nullptr;
+    touchListeners_.clear();
+    keyListeners_.clear();
+}
+
+// Drawing ---------------------------------------------------------------------------------------
+
+void Node::visit(DrawContext& context, const Affine& parentWorld) {
+    if (!visible_)
+        return;
+    Affine world = parentWorld * nodeToParentTransform();
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
+        children[i]->visit(context, world);
+    draw(context, world);
+    for (; i < children.size(); ++i)
+        children[i]->visit(context, world);
+}
+
+void Node::draw(DrawContext&, const Affine&) {}
+
+// Description ---------------------------------------------------------------------------------
+
+std::string Node::typeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void Node::describe(nlohmann::json& out) const {
+    Rect bounds = transformedBox(nodeToWorldTransform(), contentSize_);
+    out["type"] = typeName();
+    out["name"] = name_;
+    out["tag"] = tag_;
+    out["z"] = localZ_;
+    out["pos"] = {position_.x, position_.y};
+    out["anchor"] = {anchor_.x, anchor_.y};
+    out["size"] = {contentSize_.width, contentSize_.height};
+    out["scale"] = {scaleX_, scaleY_};
+    out["rotation"] = rotation_;
+    out["visible"] = visible_;
+    out["color"] = {color_.r, color_.g, color_.b};
+    out["opacity"] = opacity_;
+    out["bounds"] = {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+}
+
+nlohmann::json describeTree(const Node* node) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!node)
+        return nullptr;
+    node->describe(out);
+    nlohmann::json children = nlohmann::json::array();
+    for (auto& child : node->getChildren())
+        children.push_back(describeTree(child.get()));
+    out["children"] = std::move(children);
+    return out;
+}
+
+} // namespace engine

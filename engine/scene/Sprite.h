@@ -1,0 +1,50 @@
+#pragma once
+// A textured rectangle: a whole image file or a frame of a sprite sheet.
+
+#include <string>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    static Sprite* create(); // empty, no texture
+    static Sprite* create(const std::string& imageFile);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture* texture);
+
+    bool init() override;
+    virtual bool initWithFile(const std::string& imageFile);
+    virtual bool initWithSpriteFrameName(const std::string& frameName);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithTexture(Texture* texture, PixelRect rect, const std::string& imageName);
+
+    // Shows another frame; the content size follows the frame.
+    void setSpriteFrame(SpriteFrame* frame);
+    // The current texture and rectangle as a frame (a new auto-released object).
+    SpriteFrame* getSpriteFrame() const;
+    Texture* getTexture() const { return texture_.get(); }
+    PixelRect getTextureRect() const { return rect_; }
+    // The file or frame name the sprite shows.
+    const std::string& getImageName() const { return imageName_; }
+
+    void draw(DrawContext& context, const Affine& world) override;
+    void describe(nlohmann::json& out) const override;
+
+protected:
+    Sprite();
+    // Canvas pixels from the texture rectangle's own pixels, for a node-space box of `box`.
+    static Affine canvasFromSource(const DrawContext& context, const Affine& world, float boxHeight);
+    Modulate modulate() const;
+
+    Ptr<Texture> texture_;
+    PixelRect rect_;
+    std::string imageName_;
+};
+
+} // namespace engine

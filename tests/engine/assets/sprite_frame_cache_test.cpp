@@ -1,0 +1,122 @@
+#include "assets_fixture.h"
+
+namespace {
+
+using engine::PixelRect;
+using engine::Ptr;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+using engine::TextureCache;
+
+class SpriteFrameCacheTest : public AssetsTest {
+protected:
+    SpriteFrameCache& frames() { return SpriteFrameCache::instance(); }
+};
+
+TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
+    for (std::string folder : {"", "art/"}) {
+        SCOPED_TRACE(folder);
+        writePng(folder + "Sheet.png", 64, 32);
+        writeText(folder + "Sheet.plist", R"({"texture": "Sheet.png", "frames": {
+            "shape_circle.png": {"rect": [0, 0, 16, 16]},
+            "shape_rect.png": {"rect": [16, 2, 48, 30], "note": "extra fields are ignored"}}})");
+
+        ASSERT_TRUE(frames().addSpriteFramesWithFile(folder + "Sheet.plist"));
+        EXPECT_TRUE(frames().isLoaded(folder + "Sheet.plist"));
+        SpriteFrame* circle = frames().find("shape_circle.png");
+        SpriteFrame* rect = frames().find("shape_rect.png");
+        ASSERT_TRUE(circle && rect);
+        EXPECT_EQ(circle->rect(), (PixelRect{0, 0, 16, 16}));
+        EXPECT_EQ(rect->rect(), (PixelRect{16, 2, 48, 30}));
+        EXPECT_EQ(rect->size(), engine::Size(48, 30));
+        EXPECT_EQ(rect->name(), "shape_rect.png");
+        // The texture is the cached one, named relative to the sheet's folder.
+        EXPECT_EQ(rect->texture(), TextureCache::instance().find(folder + "Sheet.png"));
+        frames().removeAll();
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, MalformedSheetAddsNothing) {
+    writePng("Sheet.png", 8, 8);
+    const std::vector<std::pair<const char*, const char*>> sheets = {
+        {"not JSON", R"({"texture": "Sheet.png", "frames": {)"},
+        {"not an object", R"([1, 2, 3])"},
+        {"no texture", R"({"frames": {"a.png": {"rect": [0, 0, 1, 1]}}})"},
+        {"texture not a name", R"({"texture": 7, "frames": {"a.png": {"rect": [0, 0, 1, 1]}}})"},
+        {"no frames", R"({"texture": "Sheet.png"})"},
+        {"frames not an object", R"({"texture": "Sheet.png", "frames": [[0, 0, 1, 1]]})"},
+        {"texture missing", R"({"texture": "gone.png", "frames": {"a.png": {"rect": [0,0,1,1]}}})"},
+        {"no usable frame",
+         R"({"texture": "Sheet.png", "frames": {"a.png": {"rect": [0,0,9,9]}}})"},
+        {"empty file", ""},
+    };
+    for (const auto& [what, text] : sheets) {
+        SCOPED_TRACE(what);
+        logLines.clear();
+        writeText("bad.plist", text);
+        EXPECT_FALSE(frames().addSpriteFramesWithFile("bad.plist"));
+        EXPECT_FALSE(frames().isLoaded("bad.plist"));
+        EXPECT_EQ(frames().find("a.png"), nullptr);
+        EXPECT_TRUE(logged("bad.plist"));
+    }
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("absent.plist"));
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("../escape.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, BadFrameEntriesAreSkippedAndLogged) {
+    writePng("Sheet.png", 10, 10);
+    writeText("Sheet.plist", R"({"texture": "Sheet.png", "frames": {
+        "good.png": {"rect": [2, 3, 8, 7]},
+        "outside.png": {"rect": [5, 5, 6, 1]},
+        "negative.png": {"rect": [-1, 0, 2, 2]},
+        "empty.png": {"rect": [0, 0, 0, 4]},
+        "fraction.png": {"rect": [0, 0, 1.5, 2]},
+        "short.png": {"rect": [0, 0, 1]},
+        "text.png": {"rect": ["0", "0", "1", "1"]},
+        "huge.png": {"rect": [4294967296, 0, 1, 1]},
+        "overflow.png": {"rect": [1, 1, 2147483647, 1]},
+        "no rect.png": {"size": [1, 1]},
+        "": {"rect": [0, 0, 1, 1]}}})");
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
+    ASSERT_NE(frames().find("good.png"), nullptr);
+    EXPECT_EQ(frames().find("good.png")->rect(), (PixelRect{2, 3, 8, 7}));
+    for (const char* bad : {"outside.png", "negative.png", "empty.png", "fraction.png", "short.png",
+                            "text.png", "huge.png", "overflow.png", "no rect.png"}) {
+        EXPECT_TRUE(logged(std::string("frame '") + bad + "' skipped")) << bad;
+        EXPECT_EQ(frames().find(bad), nullptr) << bad;
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, RemoveAllForgetsFramesAndSheetsButHeldFramesStayValid) {
+    writePng("Sheet.png", 4, 4);
+    writeText("Sheet.plist",
+              R"({"texture": "Sheet.png", "frames": {"a.png": {"rect": [0,0,2,2]}}})");
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
+    Ptr<SpriteFrame> held = frames().find("a.png");
+    TextureCache::instance().removeAll();
+    frames().removeAll();
+    engine::AutoreleasePool::drain();
+
+    EXPECT_FALSE(frames().isLoaded("Sheet.plist"));
+    logLines.clear();
+    EXPECT_EQ(frames().find("a.png"), nullptr);
+    EXPECT_TRUE(logged("a.png"));
+    EXPECT_EQ(held->refCount(), 1);
+    EXPECT_EQ(held->texture()->width(), 4); // the frame holds its texture
+
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
+    EXPECT_TRUE(frames().isLoaded("Sheet.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, FrameFactoryRejectsWhatCannotBeDrawn) {
+    writePng("t.png", 4, 4);
+    engine::Texture* texture = TextureCache::instance().addImage("t.png");
+    EXPECT_EQ(SpriteFrame::create(nullptr, {0, 0, 1, 1}, "x"), nullptr);
+    EXPECT_EQ(SpriteFrame::create(texture, {3, 0, 2, 1}, "x"), nullptr);
+    EXPECT_EQ(SpriteFrame::create(texture, {0, 0, 0, 1}, "x"), nullptr);
+    SpriteFrame* whole = SpriteFrame::create(texture, {0, 0, 4, 4}, "whole");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->texture(), texture);
+}
+
+} // namespace

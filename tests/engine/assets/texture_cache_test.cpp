@@ -1,0 +1,164 @@
+#include "assets_fixture.h"
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace {
+
+using engine::Ptr;
+using engine::Texture;
+using engine::TextureCache;
+
+struct Completed {
+    std::string name;
+    bool hasTexture;
+    std::thread::id thread;
+};
+
+class TextureCacheTest : public AssetsTest {
+protected:
+    TextureCache& cache() { return TextureCache::instance(); }
+
+    void request(const std::string& name) {
+        cache().addImageAsync(name, [this, name](Texture* texture) {
+            completed.push_back({name, texture != nullptr, std::this_thread::get_id()});
+        });
+    }
+
+    // Runs frames until `done` holds (or a generous guard against hanging runs out).
+    void processUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 20000 && !done(); ++frame) {
+            cache().processCompletions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void processUntil(std::size_t count) {
+        processUntil([&] { return completed.size() >= count; });
+    }
+
+    std::vector<Completed> completed;
+};
+
+TEST_F(TextureCacheTest, AddImageCachesByNameAndFailsCleanly) {
+    writePng("a.png", 3, 2);
+    writeText("broken.png", "not an image");
+    Texture* a = cache().addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 3);
+    EXPECT_EQ(a->height(), 2);
+    EXPECT_EQ(a->path(), "a.png");
+    EXPECT_EQ(cache().addImage("a.png"), a);
+    EXPECT_EQ(cache().find("a.png"), a);
+
+    for (const char* bad : {"absent.png", "broken.png", "../a.png"}) {
+        logLines.clear();
+        EXPECT_EQ(cache().addImage(bad), nullptr) << bad;
+        EXPECT_EQ(cache().find(bad), nullptr) << bad;
+        EXPECT_FALSE(logLines.empty()) << bad;
+    }
+}
+
+TEST_F(TextureCacheTest, RemoveAllForgetsButHoldersKeepTheirTexture) {
+    writePng("a.png", 4, 4);
+    Ptr<Texture> held = cache().addImage("a.png");
+    engine::AutoreleasePool::drain();
+    cache().removeAll();
+    EXPECT_EQ(cache().find("a.png"), nullptr);
+    EXPECT_EQ(held->refCount(), 1);
+    EXPECT_EQ(held->width(), 4);
+    EXPECT_NE(cache().addImage("a.png"), held.get()); // loaded afresh
+}
+
+TEST_F(TextureCacheTest, AsyncGivesOneCompletionPerRequestOnTheMainThread) {
+    const std::vector<std::string> names = {"a.png",      "absent1.png", "b.png",
+                                            "cached.png", "sub/c.png",   "broken.png",
+                                            "a.png",      "/abs.png",    "absent2.png"};
+    writePng("a.png", 2, 2);
+    writePng("b.png", 5, 1);
+    writePng("sub/c.png", 1, 7);
+    writePng("cached.png", 1, 1);
+    writeText("broken.png", "\x89PNG broken");
+    ASSERT_NE(cache().addImage("cached.png"), nullptr);
+
+    for (const std::string& name : names) {
+        std::size_t before = completed.size();
+        request(name);
+        // Only the cached image completes during the request itself.
+        EXPECT_EQ(completed.size() - before, name == "cached.png" ? 1u : 0u) << name;
+    }
+    processUntil(names.size());
+    for (int frame = 0; frame < 5; ++frame)
+        cache().processCompletions(); // nothing more arrives
+
+    ASSERT_EQ(completed.size(), names.size());
+    std::multiset<std::string> requested(names.begin(), names.end()), done;
+    for (const Completed& c : completed) {
+        done.insert(c.name);
+        EXPECT_EQ(c.thread, std::this_thread::get_id()) << c.name;
+        bool readable = c.name == "a.png" || c.name == "b.png" || c.name == "sub/c.png" ||
+                        c.name == "cached.png";
+        EXPECT_EQ(c.hasTexture, readable) << c.name;
+    }
+    EXPECT_EQ(done, requested);
+    ASSERT_NE(cache().find("sub/c.png"), nullptr);
+    EXPECT_EQ(cache().find("sub/c.png")->height(), 7);
+    EXPECT_TRUE(logged("absent1.png"));
+    EXPECT_TRUE(logged("broken.png"));
+}
+
+TEST_F(TextureCacheTest, DeterministicDeliveryGivesOnePerCallInRequestOrder) {
+    writePng("a.png", 2, 2);
+    writePng("b.png", 2, 2);
+    writePng("c.png", 2, 2);
+    cache().setDeterministicDelivery(true);
+    const std::vector<std::string> names = {"c.png", "absent.png", "a.png", "b.png", "a.png"};
+    for (const std::string& name : names)
+        request(name);
+    EXPECT_TRUE(completed.empty());
+    for (std::size_t call = 0; call < names.size(); ++call) {
+        cache().processCompletions();
+        ASSERT_EQ(completed.size(), call + 1);
+        EXPECT_EQ(completed.back().name, names[call]);
+        EXPECT_EQ(completed.back().hasTexture, names[call] != "absent.png");
+    }
+    cache().processCompletions();
+    EXPECT_EQ(completed.size(), names.size());
+}
+
+TEST_F(TextureCacheTest, ShutdownDropsPendingIsRepeatableAndLoadingResumesAfter) {
+    writePng("a.png", 2, 2);
+    writePng("b.png", 2, 2);
+    for (int i = 0; i < 20; ++i)
+        request(i % 2 ? "a.png" : "b.png");
+    cache().shutdown();
+    cache().shutdown();
+    cache().processCompletions();
+    EXPECT_TRUE(completed.empty());
+
+    request("b.png");
+    processUntil(1);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_TRUE(completed[0].hasTexture);
+}
+
+TEST_F(TextureCacheTest, CompletionMayRequestAndShutDownSafely) {
+    writePng("a.png", 2, 2);
+    writePng("b.png", 2, 2);
+    int inner = 0;
+    cache().addImageAsync("a.png", [&](Texture*) {
+        // Cached by now, so this completes at once, inside the outer completion.
+        cache().addImageAsync("a.png", [&](Texture* t) { inner += t != nullptr; });
+        cache().shutdown();
+    });
+    request("b.png"); // dropped by the shutdown above
+    processUntil([&] { return inner == 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int frame = 0; frame < 3; ++frame)
+        cache().processCompletions();
+    EXPECT_EQ(inner, 1);
+    EXPECT_TRUE(completed.empty());
+}
+
+} // namespace

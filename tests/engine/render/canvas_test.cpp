@@ -1,0 +1,227 @@
+#include "engine/render/Canvas.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Px = std::array<uint8_t, 4>;
+
+Px at(const Image& image, int x, int y) {
+    const uint8_t* p = image.row(y) + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void put(Image& image, int x, int y, Px px) {
+    std::copy(px.begin(), px.end(), image.row(y) + x * 4);
+}
+
+Image filled(int w, int h, Px px) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            put(image, x, y, px);
+    return image;
+}
+
+// Opaque pixels that differ everywhere, so any misplaced or filtered pixel shows.
+Image pattern(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            put(image, x, y,
+                {uint8_t(x * 37 + y * 11), uint8_t(x * 5 + y * 53), uint8_t(x * y * 7), 255});
+    return image;
+}
+
+const Px kBackdrop = {10, 20, 30, 255};
+
+class CanvasTest : public ::testing::Test {
+protected:
+    Image target = filled(8, 8, kBackdrop);
+    Canvas canvas{target};
+};
+
+TEST_F(CanvasTest, OpaqueImageAtIntegerTranslationIsCopiedExactly) {
+    Image source = pattern(5, 4);
+    canvas.drawImage(source, {0, 0, 5, 4}, Affine::translation(2, 3));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 2 && x < 7 && y >= 3 && y < 7;
+            EXPECT_EQ(at(target, x, y), inside ? at(source, x - 2, y - 3) : kBackdrop)
+                << x << "," << y;
+        }
+}
+
+TEST_F(CanvasTest, TransparentPixelsLeaveTheDestinationUntouched) {
+    Image source = filled(4, 4, {0, 0, 0, 0});
+    put(source, 1, 1, {255, 255, 255, 255});
+    const Image before = target;
+    for (Affine m : {Affine::translation(1, 1), Affine::scaling(2, 2), Affine{0, 1, -1, 0, 5, 0}}) {
+        target = before;
+        canvas.drawImage(source, {0, 0, 4, 4}, m);
+        Image clearOnly = before;
+        Canvas(clearOnly).drawImage(filled(4, 4, {0, 0, 0, 0}), {0, 0, 4, 4}, m);
+        EXPECT_EQ(clearOnly.pixels, before.pixels);
+        // Away from the one opaque pixel (and its filter footprint) nothing changed.
+        EXPECT_EQ(at(target, 7, 7), kBackdrop);
+        EXPECT_EQ(at(target, 0, 7), kBackdrop);
+    }
+}
+
+TEST_F(CanvasTest, ModulateMultipliesPremultipliedChannels) {
+    struct Case {
+        Px source;
+        Modulate modulate;
+        Px over; // destination before drawing
+        Px expected;
+    };
+    const Case cases[] = {
+        {{255, 255, 255, 255}, {255, 0, 128, 255}, {0, 0, 0, 255}, {255, 0, 128, 255}},
+        {{255, 255, 255, 255}, {255, 0, 128, 128}, {0, 0, 0, 0}, {128, 0, 64, 128}},
+        {{255, 255, 255, 255}, {255, 0, 128, 128}, {255, 255, 255, 255}, {255, 127, 191, 255}},
+        {{100, 50, 0, 128}, {255, 255, 255, 255}, {0, 0, 0, 0}, {100, 50, 0, 128}},
+        {{100, 50, 0, 128}, {0, 255, 255, 51}, {0, 0, 0, 0}, {0, 10, 0, 26}},
+        {{100, 50, 0, 128}, {255, 255, 255, 0}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Image one = filled(1, 1, c.over);
+        Canvas(one).drawImage(filled(1, 1, c.source), {0, 0, 1, 1}, Affine::identity(), c.modulate);
+        EXPECT_EQ(at(one, 0, 0), c.expected) << int(c.modulate.r) << " " << int(c.modulate.g) << " "
+                                             << int(c.modulate.b) << " " << int(c.modulate.a);
+    }
+}
+
+TEST_F(CanvasTest, QuarterTurnLandsOnTheRotatedPixels) {
+    // Clockwise on screen (y down): source x runs down the canvas, source y runs left.
+    Image source = pattern(3, 2);
+    canvas.drawImage(source, {0, 0, 3, 2}, Affine{0, 1, -1, 0, 4, 1});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 2 && x < 4 && y >= 1 && y < 4;
+            Px expected = inside ? at(source, y - 1, 3 - x) : kBackdrop;
+            EXPECT_EQ(at(target, x, y), expected) << x << "," << y;
+        }
+}
+
+TEST_F(CanvasTest, HalfTurnMirrorsBothAxes) {
+    Image source = pattern(4, 3);
+    canvas.drawImage(source, {0, 0, 4, 3}, Affine{-1, 0, 0, -1, 6, 5});
+    for (int y = 2; y < 5; ++y)
+        for (int x = 2; x < 6; ++x)
+            EXPECT_EQ(at(target, x, y), at(source, 5 - x, 4 - y)) << x << "," << y;
+    EXPECT_EQ(at(target, 1, 2), kBackdrop);
+    EXPECT_EQ(at(target, 6, 4), kBackdrop);
+}
+
+TEST_F(CanvasTest, DoubleScaleFiltersBetweenSourcePixels) {
+    Image source(2, 1);
+    put(source, 0, 0, {200, 0, 0, 255});
+    put(source, 1, 0, {0, 200, 0, 255});
+    canvas.drawImage(source, {0, 0, 2, 1}, Affine{2, 0, 0, 2, 1, 2});
+    // Columns 1..4 cover source x in steps of 1/2; the outer ones clamp to the edge pixels.
+    const Px expected[] = {
+        {200, 0, 0, 255}, {150, 50, 0, 255}, {50, 150, 0, 255}, {0, 200, 0, 255}};
+    for (int y : {2, 3}) {
+        for (int x = 1; x < 5; ++x)
+            EXPECT_EQ(at(target, x, y), expected[x - 1]) << x << "," << y;
+        EXPECT_EQ(at(target, 0, y), kBackdrop);
+        EXPECT_EQ(at(target, 5, y), kBackdrop);
+    }
+    EXPECT_EQ(at(target, 2, 1), kBackdrop);
+    EXPECT_EQ(at(target, 2, 4), kBackdrop);
+}
+
+TEST_F(CanvasTest, FilteringStaysInsideTheSourceRectangle) {
+    // An atlas: the frame on the right must never pick up its neighbour on the left.
+    Image atlas(4, 2);
+    for (int y = 0; y < 2; ++y) {
+        put(atlas, 0, y, {255, 0, 0, 255});
+        put(atlas, 1, y, {255, 0, 0, 255});
+        put(atlas, 2, y, {0, 0, 255, 255});
+        put(atlas, 3, y, {0, 0, 255, 255});
+    }
+    for (Affine m : {Affine{3.5f, 0, 0, 3, 0.25f, 0.5f}, Affine{2, 1, -1, 2, 3, 0}}) {
+        target = filled(8, 8, {0, 0, 0, 0});
+        canvas.drawImage(atlas, {2, 0, 2, 2}, m);
+        int drawn = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                Px p = at(target, x, y);
+                EXPECT_EQ(p[0], 0) << x << "," << y;
+                drawn += p[3] != 0;
+            }
+        EXPECT_GT(drawn, 8);
+    }
+}
+
+TEST_F(CanvasTest, SourceRectanglePastTheImageDrawsOnlyItsInsidePart) {
+    Image source = pattern(2, 2);
+    canvas.drawImage(source, {1, 1, 4, 4}, Affine::translation(3, 3));
+    EXPECT_EQ(at(target, 3, 3), at(source, 1, 1));
+    EXPECT_EQ(at(target, 4, 3), kBackdrop);
+    EXPECT_EQ(at(target, 3, 4), kBackdrop);
+}
+
+TEST_F(CanvasTest, DegenerateTransformsDrawNothing) {
+    const Image before = target;
+    Image source = pattern(2, 2);
+    for (Affine m : {Affine::scaling(0, 1), Affine{1, 1, 1, 1, 0, 0}, Affine{NAN, 0, 0, 1, 0, 0},
+                     Affine{1, 0, 0, 1, INFINITY, 0}, Affine::scaling(1e-9f, 1e-9f)}) {
+        canvas.drawImage(source, {0, 0, 2, 2}, m);
+        canvas.fillRect({2, 2}, m, {255, 255, 255, 255});
+    }
+    canvas.drawImage(Image(), {0, 0, 2, 2}, Affine::identity());
+    EXPECT_EQ(target.pixels, before.pixels);
+}
+
+TEST_F(CanvasTest, ClipLimitsEveryDraw) {
+    canvas.setClip({2, 3, 3, 2});
+    canvas.drawImage(filled(8, 8, {255, 255, 255, 255}), {0, 0, 8, 8}, Affine::identity());
+    canvas.fillRect({8, 8}, Affine::identity(), {255, 255, 255, 255});
+    canvas.clear({0, 0, 0, 0});
+    canvas.drawImage(filled(8, 8, {255, 0, 0, 255}), {0, 0, 8, 8}, Affine{0, 1, -1, 0, 8, 0});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x >= 2 && x < 5 && y >= 3 && y < 5;
+            EXPECT_EQ(at(target, x, y), (inside ? Px{255, 0, 0, 255} : kBackdrop)) << x << "," << y;
+        }
+    canvas.setClip({-5, 6, 100, 100});
+    EXPECT_EQ(canvas.clip(), (PixelRect{0, 6, 8, 2}));
+    canvas.resetClip();
+    EXPECT_EQ(canvas.clip(), (PixelRect{0, 0, 8, 8}));
+}
+
+TEST_F(CanvasTest, HalfOpaqueFillBlendsOnce) {
+    target = filled(8, 8, {0, 0, 200, 255});
+    // Two fills meeting at a half-pixel edge: every pixel is covered by exactly one of them.
+    canvas.fillRect({2.5f, 8}, Affine::translation(1, 0), {255, 255, 255, 128});
+    canvas.fillRect({3.5f, 8}, Affine::translation(3.5f, 0), {255, 255, 255, 128});
+    for (int x = 0; x < 8; ++x) {
+        bool covered = x >= 1 && x < 7;
+        EXPECT_EQ(at(target, x, 4), (covered ? Px{128, 128, 228, 255} : Px{0, 0, 200, 255})) << x;
+    }
+}
+
+TEST_F(CanvasTest, RotatedFillCoversTheDiamond) {
+    target = filled(8, 8, {0, 0, 0, 0});
+    // A 45 degree square around the canvas centre: its corners' pixels stay clear.
+    const float s = 0.70710678f;
+    canvas.fillRect({4, 4}, Affine{s, s, -s, s, 4, 4 - 4 * s}, {255, 255, 255, 255});
+    EXPECT_EQ(at(target, 4, 4), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(at(target, 3, 3), (Px{255, 255, 255, 255}));
+    for (auto [x, y] : {std::pair{0, 0}, {7, 0}, {0, 7}, {7, 7}, {5, 1}})
+        EXPECT_EQ(at(target, x, y), (Px{0, 0, 0, 0})) << x << "," << y;
+}
+
+TEST_F(CanvasTest, ClearPremultipliesAndOverwrites) {
+    canvas.clear({255, 100, 0, 51});
+    EXPECT_EQ(at(target, 0, 0), (Px{51, 20, 0, 51}));
+    EXPECT_EQ(at(target, 7, 7), (Px{51, 20, 0, 51}));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,231 @@
+// Drives the runner through a small demo game: flags, script commands, dumps and shots.
+
+#include "child_process.h"
+#include "engine/render/Image.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdlib.h>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint8_t kBlue[] = {30, 60, 120};
+constexpr uint8_t kGreen[] = {40, 160, 70};
+constexpr uint8_t kYellow[] = {250, 200, 40};
+
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/huemind-script-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::vector<std::string> command(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {SCRIPT_DEMO, "--store", dir + "/store", "--assets", dir};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return argv;
+    }
+
+    RunResult runScript(const std::string& script,
+                        std::vector<std::string> extra = {"--headless"}) {
+        std::string file = dir + "/script.txt";
+        std::ofstream(file) << script;
+        extra.insert(extra.end(), {"--script", file});
+        return runProgram(command(extra));
+    }
+
+    static std::vector<json> dumps(const std::string& out) {
+        std::vector<json> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(json::parse(line));
+        return lines;
+    }
+
+    static const json* child(const json& node, const std::string& name) {
+        for (const json& c : node["children"])
+            if (c["name"] == name)
+                return &c;
+        return nullptr;
+    }
+
+    std::string dir;
+};
+
+void expectPixel(const engine::Image& image, int x, int y, const uint8_t (&rgb)[3]) {
+    const uint8_t* p = image.row(y) + x * 4;
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}),
+              (std::vector<int>{rgb[0], rgb[1], rgb[2], 255}))
+        << "at " << x << "," << y;
+}
+
+TEST_F(ScriptRun, DumpDescribesTheStateAndShotWritesTheFrame) {
+    std::string shot = dir + "/frame.png";
+    RunResult run = runScript("frames 3\ndump\nshot " + shot + "\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto lines = dumps(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const json& d = lines[0];
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_NEAR(d["time"].get<double>(), 3.0 / 60, 1e-6);
+    EXPECT_EQ(d["transitioning"], false);
+    EXPECT_EQ(d["stack"], json::array({"DemoScene"}));
+    EXPECT_EQ(d["scene"]["type"], "DemoScene");
+    EXPECT_EQ(d["scene"]["size"], json::array({960, 640}));
+    const json* button = child(d["scene"], "button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ((*button)["bounds"], json::array({190, 430, 100, 100}));
+
+    auto image = engine::loadImageFile(shot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 960);
+    ASSERT_EQ(image->height, 640);
+    expectPixel(*image, 240, 160, kYellow); // design (240, 480): rows count from the top
+    expectPixel(*image, 240, 480, kBlue);
+    expectPixel(*image, 900, 600, kBlue);
+}
+
+TEST_F(ScriptRun, TapsUseDesignCoordinatesWithYUp) {
+    struct Case {
+        const char* tap;
+        const uint8_t (&background)[3];
+    } cases[] = {
+        {"tap 240 480", kGreen}, // on the square
+        {"tap 240 160", kBlue},  // its mirror image in y
+        {"tap 700 480", kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tap);
+        RunResult run = runScript(std::string(c.tap) + "\ndump\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        auto lines = dumps(run.out);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["frame"], 2); // down, a frame, up, a frame
+        const json* background = child(lines[0]["scene"], "background");
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ((*background)["color"],
+                  json::array({c.background[0], c.background[1], c.background[2]}));
+    }
+}
+
+TEST_F(ScriptRun, CommandsAdvanceTheVirtualClock) {
+    struct Case {
+        const char* script;
+        std::vector<int> frames; // of each dump line
+        int code;
+        const char* err = "";
+    } cases[] = {
+        {"wait 0.5\ndump\nwait 1\ndump\n", {30, 90}, 0},
+        {"  # a comment\n\nframes 7 # seven\r\ndump\n", {7}, 0},
+        {"down 10 10\nmove 20 20\nup 20 20\ndump\n", {3}, 0},
+        // In the background the frame loop is stopped: frames pass, the clock does not.
+        {"frames 5\nbackground\nframes 10\ndump\nforeground\nframes 1\ndump\n", {5, 6}, 0},
+        {"dump\nquit\ndump\n", {0}, 0},
+        // The demo ends itself on the back key, which ends the run.
+        {"dump\nkey back\ndump\n", {0}, 0},
+        // A shot that cannot be written is reported; the run goes on but does not succeed.
+        {"shot /nonexistent-dir/a.png\ndump\n", {0}, 1, "cannot write '/nonexistent-dir/a.png'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RunResult run = runScript(c.script);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        std::vector<int> frames;
+        for (const json& d : dumps(run.out))
+            frames.push_back(d["frame"]);
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(ScriptRun, BadLineStopsTheRunNamingIt) {
+    const char* bad[] = {"jump 3", "frames -1", "frames 2.5", "frames",  "frames 1 2", "wait -1",
+                         "wait x", "tap 10",    "tap a b",    "key esc", "dump now",   "shot"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        RunResult run = runScript(std::string("dump\n# fine so far\n") + line + "\ndump\n");
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+        EXPECT_EQ(dumps(run.out).size(), 1u); // the lines before it ran, none after
+    }
+}
+
+TEST_F(ScriptRun, StandardInputIsAnsweredLineByLine) {
+    ChildProcess game(command({"--headless", "--script", "-"}));
+    game.write("frames 2\ndump\n");
+    auto first = game.readLine(60000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(json::parse(*first)["frame"], 2);
+    // Sent only after the answer came back: the runner does not wait for the end of input.
+    game.write("tap 240 480\ndump\n");
+    auto second = game.readLine(60000);
+    ASSERT_TRUE(second);
+    json d = json::parse(*second);
+    EXPECT_EQ(d["frame"], 4);
+    EXPECT_EQ((*child(d["scene"], "background"))["color"],
+              json::array({kGreen[0], kGreen[1], kGreen[2]}));
+    EXPECT_EQ(game.wait(), 0) << game.err();
+}
+
+TEST_F(ScriptRun, SizeSetsTheSurfaceInPixels) {
+    std::string shot = dir + "/wide.png";
+    RunResult run = runScript("dump\nshot " + shot + "\n", {"--headless", "--size", "1280x720"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto lines = dumps(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["scene"]["size"], json::array({1138, 640}));
+    auto image = engine::loadImageFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+}
+
+TEST_F(ScriptRun, BadCommandLineExitsWithUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--headless", "stray"}, "stray"},
+        {{"--size"}, "--size"},
+        {{"--size", "12x"}, "12x"},
+        {{"--size", "0x640"}, "0x640"},
+        {{"--size", "960x640x2"}, "960x640x2"},
+        {{"--script"}, "--script"},
+        {{"--store"}, "--store"},
+        {{"--headless", "--script", "/nonexistent-dir/s.txt"}, "/nonexistent-dir/s.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        RunResult run = runProgram(command(c.args));
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    RunResult help = runProgram(command({"--help"}));
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+TEST_F(ScriptRun, NoDisplaySaysSoInOneLine) {
+    std::string file = dir + "/script.txt";
+    std::ofstream(file) << "quit\n";
+    RunResult run =
+        runProgram(command({"--script", file}),
+                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", std::nullopt}});
+    if (run.code == 0)
+        GTEST_SKIP() << "this machine has a display without X11 or Wayland";
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+} // namespace
