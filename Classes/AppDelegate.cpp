@@ -11,7 +11,9 @@ Application* engine::createApplication() {
     return new AppDelegate;
 }
 
-SurfaceAttributes AppDelegate::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+SurfaceAttributes AppDelegate::surfaceAttributes() const {
+    return {8, 8, 8, 8, 24, 8};
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::instance();
@@ -24,6 +26,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 // Nothing is saved here: every stored value was written when it changed.
-void AppDelegate::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+}

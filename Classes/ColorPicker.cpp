@@ -25,7 +25,8 @@ Menu* build(Size visibleSize, Vec2 visibleOrigin, const std::function<void(Ref*)
             redWidth = item->getContentSize().width;
         menu->addChild(item);
     }
-    menu->setPosition({visibleOrigin.x + redWidth / 2 + 10, visibleOrigin.y + visibleSize.height / 2});
+    menu->setPosition(
+        {visibleOrigin.x + redWidth / 2 + 10, visibleOrigin.y + visibleSize.height / 2});
     menu->alignItemsVerticallyWithPadding(15);
     return menu;
 }
@@ -41,6 +42,8 @@ void showSelected(Menu* menu, int tag) {
             item->selected();
 }
 
-Color4F colorByTag(int tag) { return rand_game_color(tag - kFirstTag); }
+Color4F colorByTag(int tag) {
+    return rand_game_color(tag - kFirstTag);
+}
 
 } // namespace color_picker

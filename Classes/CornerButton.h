@@ -2,10 +2,10 @@
 // Image buttons alone in a menu of their own at the origin, placed in a corner of the visible
 // area with a 10-unit margin: the back, done, continue and quit buttons of the screens.
 
-#include <functional>
-
 #include "BaseScene.h"
 #include "engine/ui/Menu.h"
+
+#include <functional>
 
 enum class Corner { TopRight, BottomRight, BottomLeft };
 

@@ -4,7 +4,8 @@
 
 using namespace engine;
 
-ShapeContainer* buildFigure(const FigureDef& definition, Vec2 centre, const PieceFactory& makePiece) {
+ShapeContainer* buildFigure(const FigureDef& definition, Vec2 centre,
+                            const PieceFactory& makePiece) {
     std::vector<ShapeSprite*> pieces;
     RefVector<ShapeSprite> held; // the pieces stay alive until the figure holds them
     for (const PieceDef& def : definition.pieces) {
@@ -41,13 +42,15 @@ ShapeContainer* buildFigure(const FigureDef& definition, Vec2 centre, const Piec
         if (differs.empty())
             continue;
         for (int number : differs)
-            pieces[i]->addTopologyObject({pieces.at(static_cast<std::size_t>(number - 1)), nullptr});
+            pieces[i]->addTopologyObject(
+                {pieces.at(static_cast<std::size_t>(number - 1)), nullptr});
     }
     return ShapeContainer::createWithPieces(pieces);
 }
 
-std::vector<ShapeContainer*> buildFigures(const std::vector<FigureDef>& definitions, Vec2 visibleOrigin,
-                                          Size visibleSize, const PieceFactory& makePiece) {
+std::vector<ShapeContainer*> buildFigures(const std::vector<FigureDef>& definitions,
+                                          Vec2 visibleOrigin, Size visibleSize,
+                                          const PieceFactory& makePiece) {
     Vec2 centre{visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2};
     std::vector<ShapeContainer*> figures;
     for (const FigureDef& definition : definitions)

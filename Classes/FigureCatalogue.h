@@ -65,6 +65,7 @@ struct Offset {
     float x, y;
 };
 
-// The piece's offset from c, given its frame's content size at scale 1. Offsets written with decimal
-// constants are computed in double precision and narrowed; the quarter steps stay in single precision.
+// The piece's offset from c, given its frame's content size at scale 1. Offsets written with
+// decimal constants are computed in double precision and narrowed; the quarter steps stay in single
+// precision.
 Offset pieceOffset(const PieceDef& piece, float contentWidth, float contentHeight);

@@ -9,7 +9,9 @@ constexpr engine::Color4F kPalette[kPaletteSize] = {
     {0.698f, 0.333f, 0.981f, 1.0f}, // purple
 };
 
-uint8_t toByte(float component) { return static_cast<uint8_t>(component * 255.0f); }
+uint8_t toByte(float component) {
+    return static_cast<uint8_t>(component * 255.0f);
+}
 } // namespace
 
 engine::Color4F rand_game_color(int index) {

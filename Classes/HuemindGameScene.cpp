@@ -1,7 +1,5 @@
 #include "HuemindGameScene.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ColorPicker.h"
 #include "CornerButton.h"
 #include "FigureBuilder.h"
@@ -10,6 +8,8 @@
 #include "HuemindResultScene.h"
 #include "SceneMediator.h"
 #include "engine/scene/Sprite.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -29,11 +29,13 @@ bool HuemindGameScene::init() {
         return false;
     initColorMenu();
     auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
-    placeInCorner(*this, spriteButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
-                  Corner::BottomRight, 0);
     placeInCorner(*this,
-                  spriteButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
-                  Corner::TopRight, 0);
+                  spriteButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
+                  Corner::BottomRight, 0);
+    placeInCorner(
+        *this,
+        spriteButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
+        Corner::TopRight, 0);
     return true;
 }
 
@@ -80,12 +82,19 @@ void HuemindGameScene::appendFigures(const std::vector<FigureDef>& definitions) 
     }
 }
 
-void HuemindGameScene::initEasyGameData() { appendFigures(easyFigures()); }
-void HuemindGameScene::initHardGameData() { appendFigures(hardFigures()); }
-void HuemindGameScene::initDifficultGameData() { appendFigures(difficultFigures()); }
+void HuemindGameScene::initEasyGameData() {
+    appendFigures(easyFigures());
+}
+void HuemindGameScene::initHardGameData() {
+    appendFigures(hardFigures());
+}
+void HuemindGameScene::initDifficultGameData() {
+    appendFigures(difficultFigures());
+}
 
 void HuemindGameScene::initColorMenu() {
-    colorMenu = color_picker::build(visibleSize, visibleOrigin, [this](Ref* sender) { menuOnItemClick(sender); });
+    colorMenu = color_picker::build(visibleSize, visibleOrigin,
+                                    [this](Ref* sender) { menuOnItemClick(sender); });
     updateColorMenu(colorMenu, color_picker::kFirstTag);
     addChild(colorMenu, 1);
 }
@@ -95,7 +104,9 @@ void HuemindGameScene::updateColorMenu(Menu* menu, int tag) {
     selectedColor = getColorByTag(tag);
 }
 
-Color4F HuemindGameScene::getColorByTag(int tag) const { return color_picker::colorByTag(tag); }
+Color4F HuemindGameScene::getColorByTag(int tag) const {
+    return color_picker::colorByTag(tag);
+}
 
 void HuemindGameScene::menuOnItemClick(Ref* sender) {
     auto* item = dynamic_cast<Node*>(sender);

@@ -2,12 +2,12 @@
 // Memory mode: one figure of the chosen level in random colours; the first touch clears it, the
 // player repaints it with the colour picker, and done shows the result screen.
 
-#include <string>
-
 #include "BaseScene.h"
 #include "FigureCatalogue.h"
 #include "ShapeContainer.h"
 #include "engine/ui/Menu.h"
+
+#include <string>
 
 class HuemindGameScene : public BaseScene {
 public:

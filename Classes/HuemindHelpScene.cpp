@@ -37,4 +37,6 @@ void HuemindHelpScene::onEnter() {
         }
 }
 
-void HuemindHelpScene::menuBackCallback(Ref*) { Director::instance().popScene(); }
+void HuemindHelpScene::menuBackCallback(Ref*) {
+    Director::instance().popScene();
+}

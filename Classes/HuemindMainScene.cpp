@@ -32,7 +32,8 @@ bool HuemindMainScene::init() {
     menu->alignItemsVerticallyWithPadding(40);
     addChild(menu, 0);
 
-    auto* help = MenuItemImage::create("game_level_help.png", "game_level_help_selected.png", "", onClick);
+    auto* help =
+        MenuItemImage::create("game_level_help.png", "game_level_help_selected.png", "", onClick);
     if (help)
         help->setTag(kTagHelp);
     placeInCorner(*this, help, Corner::BottomLeft, 2);
@@ -59,4 +60,6 @@ void HuemindMainScene::menuOnItemClick(Ref* sender) {
     }
 }
 
-void HuemindMainScene::menuCloseCallback(Ref*) { SceneMediator::getInstance()->gotoStartScene(); }
+void HuemindMainScene::menuCloseCallback(Ref*) {
+    SceneMediator::getInstance()->gotoStartScene();
+}

@@ -12,7 +12,8 @@ constexpr const char* kCaptionFont = "fonts/arial.ttf";
 constexpr Color4B kRed{255, 0, 0, 255};
 
 Label* redLabel(const std::string& text, float size, Vec2 centre) {
-    Label* label = Label::createWithTTF(text, kCaptionFont, size, Size{}, HAlign::Center, VAlign::Top);
+    Label* label =
+        Label::createWithTTF(text, kCaptionFont, size, Size{}, HAlign::Center, VAlign::Top);
     if (label) {
         label->setTextColor(kRed);
         label->setPosition(centre);
@@ -27,7 +28,8 @@ bool HuemindResultScene::init() {
     auto onBack = [this](Ref* sender) { menuBackCallback(sender); };
     placeInCorner(*this, MenuItemImage::create("back.png", "back_selected.png", "", onBack),
                   Corner::TopRight, 0);
-    auto* next = MenuItemSprite::create(Sprite::create("continue.png"), Sprite::create("continue_selected.png"),
+    auto* next = MenuItemSprite::create(Sprite::create("continue.png"),
+                                        Sprite::create("continue_selected.png"),
                                         Sprite::create("continue_selected.png"), onBack);
     if (next)
         next->setTag(kTagContinue);
@@ -66,4 +68,6 @@ void HuemindResultScene::onEnter() {
     addChild(redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2}));
 }
 
-void HuemindResultScene::menuBackCallback(Ref*) { Director::instance().popScene(); }
+void HuemindResultScene::menuBackCallback(Ref*) {
+    Director::instance().popScene();
+}

@@ -2,13 +2,13 @@
 // The first screen: preloads every image into the texture cache in the background, showing
 // "Loading...", a percentage and a bar, then loads the sprite sheet and goes to the start menu.
 
-#include <string>
-#include <vector>
-
 #include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
+
+#include <string>
+#include <vector>
 
 class LoadingScene : public engine::Layer {
 public:

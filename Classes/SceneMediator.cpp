@@ -17,7 +17,8 @@ void replaceWith(Scene* scene, const char* what) {
         logf("SceneMediator: %s could not be built; staying on the current screen", what);
         return;
     }
-    Director::instance().replaceScene(RadialWipeTransition::create(SceneMediator::kTransitionSeconds, scene));
+    Director::instance().replaceScene(
+        RadialWipeTransition::create(SceneMediator::kTransitionSeconds, scene));
 }
 } // namespace
 
@@ -26,13 +27,17 @@ SceneMediator* SceneMediator::getInstance() {
     return instance;
 }
 
-void SceneMediator::gotoStartScene() { replaceWith(StartScene::create(), "StartScene"); }
+void SceneMediator::gotoStartScene() {
+    replaceWith(StartScene::create(), "StartScene");
+}
 
 void SceneMediator::gotoChanllegeTypeScene() {
     replaceWith(ChanllegeTypeScene::create(), "ChanllegeTypeScene");
 }
 
-void SceneMediator::gotoHuemindMainScene() { replaceWith(HuemindMainScene::create(), "HuemindMainScene"); }
+void SceneMediator::gotoHuemindMainScene() {
+    replaceWith(HuemindMainScene::create(), "HuemindMainScene");
+}
 
 void SceneMediator::gotoGameScene(int level) {
     HuemindGameScene* scene = HuemindGameScene::create();

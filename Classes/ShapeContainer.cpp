@@ -1,12 +1,12 @@
 #include "ShapeContainer.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "GamePalette.h"
 #include "GameRandom.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -77,7 +77,8 @@ ShapeContainer* ShapeContainer::createWithContainer(ShapeContainer* source) {
                               [&](ShapeContainer& figure) { return figure.initWithArray(copies); });
 }
 
-const std::vector<ShapeSprite*>& ShapeContainer::fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces) {
+const std::vector<ShapeSprite*>&
+ShapeContainer::fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces) {
     log("--------***********---colors group---*********-----");
     colourPass(pieces);
     return pieces;
@@ -106,7 +107,8 @@ bool ShapeContainer::calculateColor(ShapeSprite* piece) {
             piece->cleanUsedColors();
             return false;
         }
-        auto k = static_cast<std::size_t>(game_rand_fraction() * static_cast<float>(candidates.size()));
+        auto k =
+            static_cast<std::size_t>(game_rand_fraction() * static_cast<float>(candidates.size()));
         // A fraction that rounded up to 1.0 would index one past the end.
         colour = candidates[std::min(k, candidates.size() - 1)];
     }

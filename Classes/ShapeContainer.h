@@ -2,11 +2,11 @@
 // A figure: an ordered group of shape pieces that colours itself at random so that no piece
 // shares its original colour with a piece of its neighbour list.
 
-#include <initializer_list>
-#include <vector>
-
 #include "ShapeSprite.h"
 #include "engine/scene/Scene.h"
+
+#include <initializer_list>
+#include <vector>
 
 class ShapeContainer : public engine::Layer {
 public:
@@ -23,7 +23,8 @@ public:
     static ShapeContainer* createWithContainer(ShapeContainer* source);
 
     // One colouring pass over `pieces` in their order.
-    static const std::vector<ShapeSprite*>& fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces);
+    static const std::vector<ShapeSprite*>&
+    fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces);
     // One colouring step for one piece; false when no colour is left for it.
     static bool calculateColor(ShapeSprite* piece);
 

@@ -1,19 +1,21 @@
 #include "ShapeSprite.h"
 
-#include <algorithm>
-#include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "GamePalette.h"
 #include "ShapeContainer.h"
 #include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
 ShapeSprite::ShapeSprite() {
     auto* listener = TouchListener::create();
     listener->swallowTouches = true;
-    listener->onTouchBegan = [this](Touch& touch, Event& event) { return onTouchBegan(touch, event); };
+    listener->onTouchBegan = [this](Touch& touch, Event& event) {
+        return onTouchBegan(touch, event);
+    };
     addTouchListener(listener);
 }
 
@@ -26,7 +28,9 @@ ShapeSprite::~ShapeSprite() {
     }
 }
 
-bool ShapeSprite::init() { return Sprite::init(); }
+bool ShapeSprite::init() {
+    return Sprite::init();
+}
 
 ShapeSprite* ShapeSprite::createSpriteWithFrame(const std::string& frameName) {
     return createAutoreleased(new ShapeSprite, [&](ShapeSprite& piece) {
@@ -179,7 +183,8 @@ std::optional<Vec2> ShapeSprite::tapPoint() const {
     Affine world = nodeToWorldTransform();
     Size size = getContentSize();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (Vec2 c : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+    for (Vec2 c :
+         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
         Vec2 w = world.apply(c);
         minX = std::min(minX, w.x), maxX = std::max(maxX, w.x);
         minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
@@ -203,13 +208,16 @@ std::optional<Vec2> ShapeSprite::tapPoint() const {
                                       [&](const ShapeSprite* s) { return s->frameAlphaAt(p) > 0; });
             distance[static_cast<std::size_t>(row) * cols + col] = owned ? kFar : 0;
         }
-    auto at = [&](int col, int row) -> int& { return distance[static_cast<std::size_t>(row) * cols + col]; };
+    auto at = [&](int col, int row) -> int& {
+        return distance[static_cast<std::size_t>(row) * cols + col];
+    };
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             int& d = at(col, row);
             if (d == 0)
                 continue;
-            int best = (col == 0 || row == 0) ? 1 : std::min(at(col - 1, row), at(col, row - 1)) + 1;
+            int best =
+                (col == 0 || row == 0) ? 1 : std::min(at(col - 1, row), at(col, row - 1)) + 1;
             d = std::min(d, best);
         }
     int bestDistance = 0, bestCol = 0, bestRow = 0;

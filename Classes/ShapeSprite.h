@@ -2,14 +2,14 @@
 // One flat shape piece of a figure: a sprite-sheet frame tinted with the colour it shows, the
 // colour it is meant to have, the neighbours it must differ from, and its own touch rule.
 
+#include "engine/input/Touch.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Sprite.h"
+
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
-
-#include "engine/input/Touch.h"
-#include "engine/scene/RenderTarget.h"
-#include "engine/scene/Sprite.h"
 
 class ShapeContainer;
 

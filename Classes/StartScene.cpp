@@ -68,4 +68,6 @@ void StartScene::menuOnItemClick(Ref* sender) {
     }
 }
 
-void StartScene::menuCloseCallback(Ref*) { Director::instance().end(); }
+void StartScene::menuCloseCallback(Ref*) {
+    Director::instance().end();
+}

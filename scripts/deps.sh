@@ -7,6 +7,7 @@ PACKAGES=(
     libsdl2-dev libstb-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
+    fonttools # the pyftsubset command
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #include "engine/action/Action.h"
 
-#include <algorithm>
-
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -13,7 +13,9 @@ template <class T> T* autoreleased(T* action) {
 }
 } // namespace
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
 // Interval actions ----------------------------------------------------------------------------
 
@@ -36,7 +38,9 @@ float IntervalAction::step(float dt) {
     return -1;
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
@@ -53,7 +57,9 @@ void ScaleTo::progress(float t) {
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
 
 // Instant and composite actions ---------------------------------------------------------------
 
@@ -135,8 +141,9 @@ void ActionManager::tick(float dt) {
         if (e->action->isDone())
             e->alive = false;
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->alive; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->alive; }),
+        entries_.end());
 }
 
 } // namespace engine

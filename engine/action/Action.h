@@ -1,12 +1,12 @@
 #pragma once
 // Actions that change a node over time: scale-to, sequences, call-backs, delays.
 
+#include "engine/core/Ref.h"
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 // What a game implements (Application) and what a platform implements (Platform).
 
+#include "engine/render/Image.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/render/Image.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/app/Director.h"
 
-#include <cmath>
-
 #include "engine/app/Transition.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -54,7 +54,9 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 // The scene stack -----------------------------------------------------------------------------
 
-Scene* Director::getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+Scene* Director::getRunningScene() const {
+    return stack_.empty() ? nullptr : stack_.back().get();
+}
 
 bool Director::isTransitioning() const {
     return dynamic_cast<TransitionScene*>(getRunningScene()) != nullptr;
@@ -94,9 +96,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    // A change requested during a transition first completes the transition.
-    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
-        finishTransition(running, running->in_.get(), running->out_.get());
+    completeTransition();
     events_.cancelTouch();
     Ptr<Scene> old = stack_.back();
     stack_.back() = scene;
@@ -130,6 +130,12 @@ void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* 
     markDirty();
 }
 
+void Director::completeTransition() {
+    // A scene change requested while a transition runs first completes the transition.
+    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
+        finishTransition(running, running->in_.get(), running->out_.get());
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene)
         return;
@@ -137,8 +143,7 @@ void Director::pushScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
-        finishTransition(running, running->in_.get(), running->out_.get());
+    completeTransition();
     events_.cancelTouch();
     // The scene below stays alive, off stage, until it is shown again.
     stack_.back()->onExit();
@@ -163,7 +168,8 @@ void Director::popScene() {
 // The frame -----------------------------------------------------------------------------------
 
 void Director::handleTouch(TouchPhase phase, float pixelX, float pixelY) {
-    handleTouchInDesign(phase, {pixelX / scale_, (static_cast<float>(frameHeight_) - pixelY) / scale_});
+    handleTouchInDesign(phase,
+                        {pixelX / scale_, (static_cast<float>(frameHeight_) - pixelY) / scale_});
 }
 
 void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
@@ -199,7 +205,8 @@ bool Director::render(Image& frame) {
     Canvas canvas(frame);
     canvas.clear({0, 0, 0, 255});
     if (Scene* scene = getRunningScene()) {
-        DrawContext context{canvas, Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};
+        DrawContext context{canvas,
+                            Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};
         scene->visit(context, Affine::identity());
     }
     drawnGeneration_ = drawGeneration();
@@ -208,8 +215,7 @@ bool Director::render(Image& frame) {
 
 void Director::reset() {
     events_.cancelTouch();
-    if (auto* running = dynamic_cast<TransitionScene*>(getRunningScene()))
-        finishTransition(running, running->in_.get(), running->out_.get());
+    completeTransition();
     while (!stack_.empty()) {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();

@@ -2,15 +2,15 @@
 // The director: the scene stack, the design resolution, the frame loop's steps and the
 // engine-wide services (scheduler, actions, input dispatch).
 
-#include <functional>
-#include <vector>
-
 #include "engine/action/Action.h"
 #include "engine/app/Application.h"
 #include "engine/app/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+
+#include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -83,7 +83,7 @@ public:
 
 private:
     Director() = default;
-    void setNextScene(Scene* scene, bool cleanupOld);
+    void completeTransition();
 
     Platform* platform_ = nullptr;
     int frameWidth_ = 960, frameHeight_ = 640;

@@ -1,10 +1,10 @@
 #include "engine/app/Transition.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "engine/app/Director.h"
 #include "engine/render/Canvas.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -26,9 +26,13 @@ void TransitionScene::onEnter() {
         in_->onEnter();
 }
 
-void TransitionScene::onExit() { Scene::onExit(); }
+void TransitionScene::onExit() {
+    Scene::onExit();
+}
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+}
 
 void TransitionScene::tick(float dt) {
     if (finished_)

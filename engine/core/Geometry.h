@@ -57,8 +57,8 @@ struct Affine {
 
     // (this * o) applies o first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
     Affine inverse() const {
@@ -66,12 +66,8 @@ struct Affine {
         if (det == 0)
             return identity();
         float inv = 1.0f / det;
-        return {d * inv,
-                -b * inv,
-                -c * inv,
-                a * inv,
-                (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
 

@@ -15,6 +15,8 @@ int32_t Rand48::next() {
     return static_cast<int32_t>(state >> 17);
 }
 
-void Rand48::reset() { state = kUnseededState; }
+void Rand48::reset() {
+    state = kUnseededState;
+}
 
 } // namespace engine

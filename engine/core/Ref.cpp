@@ -22,7 +22,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Ref* object) { pooled().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pooled().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
@@ -31,6 +33,8 @@ void AutoreleasePool::drain() {
         object->release();
 }
 
-std::size_t AutoreleasePool::size() { return pooled().size(); }
+std::size_t AutoreleasePool::size() {
+    return pooled().size();
+}
 
 } // namespace engine

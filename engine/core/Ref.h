@@ -32,7 +32,8 @@ private:
 class AutoreleasePool {
 public:
     static void add(Ref* object);
-    // Releases every pooled object once. Objects auto-released while draining wait for the next drain.
+    // Releases every pooled object once. Objects auto-released while draining wait for the next
+    // drain.
     static void drain();
     static std::size_t size();
 };

@@ -1,8 +1,8 @@
 #include "engine/input/Touch.h"
 
-#include <algorithm>
-
 #include "engine/scene/Node.h"
+
+#include <algorithm>
 
 namespace engine {
 

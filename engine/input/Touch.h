@@ -2,10 +2,10 @@
 // Single-touch and key listeners. A listener belongs to a node and is offered events at the
 // node's place in the scene graph: touches from the topmost drawn node down.
 
-#include <functional>
-
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+
+#include <functional>
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;      // design units, y up
+    Vec2 location; // design units, y up
     Vec2 startLocation;
     Vec2 previousLocation;
     Vec2 getLocation() const { return location; }

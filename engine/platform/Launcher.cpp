@@ -72,7 +72,7 @@ int runGame(const Options& options) {
     files::setAssetRoot(options.assetDir.empty() ? defaultAssetDir() : options.assetDir);
     std::string store = options.storePath.empty() ? defaultStorePath() : options.storePath;
     if (!KeyValueStore::instance().open(store))
-        logf("huemind: the store '%s' could not be opened; settings start empty", store.c_str());
+        logf("huemind: the store '%s' could not be read; settings start empty", store.c_str());
 
     Director& director = Director::instance();
     director.setPlatform(host.get());

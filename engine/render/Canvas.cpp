@@ -11,15 +11,6 @@ namespace engine {
 
 namespace {
 
-PixelRect intersect(PixelRect a, PixelRect b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min<int64_t>(int64_t(a.x) + a.width, int64_t(b.x) + b.width);
-    int y1 = std::min<int64_t>(int64_t(a.y) + a.height, int64_t(b.y) + b.height);
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 void fillRow(uint8_t* dst, int count, uint32_t px) {
     for (int i = 0; i < count; ++i, dst += 4)
         pixel::store(dst, px);
@@ -41,7 +32,7 @@ void Canvas::resetClip() {
 
 void Canvas::setClip(PixelRect clip) {
     resetClip();
-    clip_ = intersect(clip_, clip);
+    clip_ = raster::intersect(clip_, clip);
 }
 
 void Canvas::clear(Color4B color) {
@@ -61,15 +52,23 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
     if (!cov)
         return;
     const uint32_t c = pixel::premultiply(straightColor);
-    for (int y = cov->firstRow(); y < cov->endRow(); ++y) {
-        int begin, end;
-        if (!cov->span(y, begin, end))
-            continue;
+    auto fill = [&](int y, int begin, int end) {
         uint8_t* dst = target_.row(y) + static_cast<std::size_t>(begin) * 4;
         if (pixel::alphaOf(c) == 255)
             fillRow(dst, end - begin, c);
         else
             pixel::blendSolidRow(dst, end - begin, c);
+    };
+    if (cov->axisAligned()) { // colour layers: one rectangle, no per-row edges
+        const PixelRect area = cov->coveredRect();
+        for (int y = area.y; y < area.y + area.height; ++y)
+            fill(y, area.x, area.x + area.width);
+        return;
+    }
+    for (int y = cov->firstRow(); y < cov->endRow(); ++y) {
+        int begin, end;
+        if (cov->span(y, begin, end))
+            fill(y, begin, end);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::raster {
 
@@ -11,9 +12,11 @@ namespace {
 // it also keeps the fixed-point sampling steps far from overflow.
 constexpr double kMaxStep = 1 << 20;
 
-// Clamps before converting so that huge or infinite bounds stay defined.
+// Clamps before converting so that huge, infinite or NaN bounds stay defined.
 int toPixel(double v, int lo, int hi) {
-    return static_cast<int>(std::clamp(v, double(lo), double(hi)));
+    if (!(v > lo))
+        return lo;
+    return v < hi ? static_cast<int>(v) : hi;
 }
 
 // Narrows [lo, hi] to the t where base + slope * t lies in [min, max).
@@ -29,6 +32,17 @@ void limit(double base, double slope, double min, double max, double& lo, double
 }
 
 } // namespace
+
+PixelRect intersect(PixelRect a, PixelRect b) {
+    if (a.empty() || b.empty())
+        return {};
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = static_cast<int>(std::min<int64_t>(int64_t(a.x) + a.width, int64_t(b.x) + b.width));
+    int y1 = static_cast<int>(std::min<int64_t>(int64_t(a.y) + a.height, int64_t(b.y) + b.height));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 std::optional<Coverage> Coverage::make(const Affine& m, SourceRect rect, PixelRect clip) {
     if (clip.empty() || !(rect.x1 > rect.x0) || !(rect.y1 > rect.y0))

@@ -7,6 +7,7 @@
 #include "engine/render/Coverage.h"
 #include "engine/render/PixelMath.h"
 #include "engine/render/PixelRows.h"
+#include "engine/render/Sampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,45 +20,22 @@ namespace {
 
 using raster::Coverage;
 
-// Source positions step in 32.32 fixed point; filter weights keep 8 fractional bits.
-constexpr double kFixedOne = 4294967296.0;
-constexpr int64_t kRoundToWeight = int64_t(1) << 23;
-
-// Sampling reads only locals like these: a byte store may alias anything, so fields read
-// through references would be reloaded for every pixel.
-struct Pixels {
-    const uint8_t* base;
-    std::size_t stride;
-    const uint8_t* row(int y) const { return base + static_cast<std::size_t>(y) * stride; }
-};
+using pixel::Tap;
+using pixel::tap;
 
 struct Source {
-    Pixels pixels;
+    pixel::Window window; // the visible part of the source rectangle: filtering clamps to it
     int originX, originY; // the source rectangle's top-left corner in image pixels
-    int x0, y0, x1, y1;   // its part inside the image, half open: filtering clamps to it
 };
-
-struct Tap {
-    int i0, i1; // neighbouring pixel indices, clamped to the source rectangle
-    uint32_t f; // weight of i1 in 1/256
-};
-
-inline Tap tap(int64_t fixed, int lo, int hi) {
-    int64_t i = fixed >> 32;
-    uint32_t f = static_cast<uint32_t>(fixed >> 24) & 255;
-    int i0 = static_cast<int>(std::clamp<int64_t>(i, lo, hi - 1));
-    int i1 = static_cast<int>(std::clamp<int64_t>(i + 1, lo, hi - 1));
-    return {i0, i1, f};
-}
 
 // A source-rectangle coordinate as an image pixel position (pixel centres at integers), fixed
 // point, biased so that truncating to the weight's precision rounds.
 int64_t toFixed(double rectCoordinate, int origin) {
-    return static_cast<int64_t>(std::llround((rectCoordinate + origin - 0.5) * kFixedOne)) +
-           kRoundToWeight;
+    return static_cast<int64_t>(std::llround((rectCoordinate + origin - 0.5) * pixel::kFixedOne)) +
+           pixel::kRoundToWeight;
 }
 int64_t stepToFixed(double step) {
-    return static_cast<int64_t>(std::llround(step * kFixedOne));
+    return static_cast<int64_t>(std::llround(step * pixel::kFixedOne));
 }
 
 // A source row resampled to the canvas columns, kept while consecutive canvas rows use it.
@@ -91,7 +69,7 @@ void drawCopy(Image& target, PixelRect area, const Source& s, int offsetX, int o
     const std::size_t bytes = static_cast<std::size_t>(area.width) * 4;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const uint8_t* src =
-            s.pixels.row(y - offsetY) + static_cast<std::size_t>(area.x - offsetX) * 4;
+            s.window.row(y - offsetY) + static_cast<std::size_t>(area.x - offsetX) * 4;
         uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
         if (!modulate) {
             pixel::blendImageRow(dst, src, area.width);
@@ -115,8 +93,7 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
         const int64_t step = stepToFixed(cov.stepX());
         int64_t u = toFixed(cov.sourceX(area.x + 0.5, area.y + 0.5), s.originX);
         for (int i = 0; i < count; ++i, u += step) {
-            Tap t = tap(u, s.x0, s.x1);
-            columns.set(i, t.i0, t.i1, t.f);
+            columns.set(i, tap(u, s.window.x0, s.window.x1));
         }
     }
     for (ResampledRow& r : buffers.resampled) {
@@ -130,12 +107,13 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
                 return r.pixels.data();
         ResampledRow& r = buffers.resampled[buffers.resampled[0].sourceRow == keep ? 1 : 0];
         r.sourceRow = index;
-        pixel::resampleRow(r.pixels.data(), s.pixels.row(index), columns);
+        pixel::resampleRow(r.pixels.data(), s.window.row(index), columns);
         return r.pixels.data();
     };
     buffers.row.resize(bytes);
     for (int y = area.y; y < area.y + area.height; ++y) {
-        const Tap row = tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.y0, s.y1);
+        const Tap row =
+            tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0, s.window.y1);
         const uint8_t* top = resampled(row.i0, row.i1);
         const uint8_t* bottom = resampled(row.i1, row.i0);
         uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
@@ -152,27 +130,15 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
 void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratch().row;
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
-    const Pixels source = s.pixels;
-    const int x0 = s.x0, x1 = s.x1, y0 = s.y0, y1 = s.y1;
     for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
         int begin, end;
         if (!cov.span(y, begin, end))
             continue;
         const double px = begin + 0.5, py = y + 0.5;
-        int64_t u = toFixed(cov.sourceX(px, py), s.originX);
-        int64_t v = toFixed(cov.sourceY(px, py), s.originY);
         row.resize(static_cast<std::size_t>(end - begin) * 4);
-        for (uint8_t *out = row.data(), *stop = out + row.size(); out != stop;
-             out += 4, u += stepU, v += stepV) {
-            const Tap tx = tap(u, x0, x1), ty = tap(v, y0, y1);
-            const uint8_t* top = source.row(ty.i0);
-            const uint8_t* bottom = source.row(ty.i1);
-            uint64_t left = pixel::lerpRows(pixel::load(top + tx.i0 * 4),
-                                            pixel::load(bottom + tx.i0 * 4), ty.f);
-            uint64_t right = pixel::lerpRows(pixel::load(top + tx.i1 * 4),
-                                             pixel::load(bottom + tx.i1 * 4), ty.f);
-            pixel::store(out, pixel::lerpColumns(left, right, tx.f));
-        }
+        pixel::sampleLine(row.data(), end - begin, s.window,
+                          toFixed(cov.sourceX(px, py), s.originX),
+                          toFixed(cov.sourceY(px, py), s.originY), stepU, stepV);
         finishRow(target.row(y) + static_cast<std::size_t>(begin) * 4, row.data(), end - begin,
                   modulate);
     }
@@ -203,28 +169,30 @@ void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFr
     raster::SourceRect rect{double(x0 - src.x), double(y0 - src.y), double(x1 - src.x),
                             double(y1 - src.y)};
     auto cov = Coverage::make(canvasFromSource, rect, clip_);
-    if (!cov || (cov->axisAligned() && cov->coveredRect().empty()))
+    if (!cov)
         return;
-    const Source s{{image.pixels.data(), static_cast<std::size_t>(image.width) * 4},
+    const Source s{{image.pixels.data(), static_cast<std::size_t>(image.width) * 4, x0, y0, x1, y1},
                    src.x,
-                   src.y,
-                   x0,
-                   y0,
-                   x1,
-                   y1};
+                   src.y};
     const uint32_t factors = pixel::modulateFactors(modulate.r, modulate.g, modulate.b, modulate.a);
     const uint32_t* tint = modulate.isIdentity() ? nullptr : &factors;
 
-    // Unscaled: the whole source stays within the snapping tolerance of a 1:1 copy.
+    // Unscaled: the whole source stays within the snapping tolerance of a 1:1 copy, so the
+    // covered pixels are exactly the visible source pixels moved by whole pixels.
     const Affine& m = canvasFromSource;
     const double tolerance = 1.0 / (1024.0 * std::max(x1 - x0, y1 - y0));
     int ox, oy;
     if (std::fabs(m.a - 1) < tolerance && std::fabs(m.d - 1) < tolerance &&
         std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
         nearInteger(m.ty, oy)) {
-        drawCopy(target_, cov->coveredRect(), s, ox - src.x, oy - src.y, tint);
+        const int offsetX = ox - src.x, offsetY = oy - src.y; // canvas minus image pixel
+        PixelRect area = raster::intersect({x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0}, clip_);
+        if (!area.empty())
+            drawCopy(target_, area, s, offsetX, offsetY, tint);
     } else if (cov->axisAligned()) {
-        drawAxisAligned(target_, *cov, cov->coveredRect(), s, tint);
+        PixelRect area = cov->coveredRect();
+        if (!area.empty())
+            drawAxisAligned(target_, *cov, area, s, tint);
     } else {
         drawGeneral(target_, *cov, s, tint);
     }

@@ -75,24 +75,6 @@ inline void blendPixel(uint8_t* dst, uint32_t src) {
         store(dst, over(src, load(dst)));
 }
 
-// Bilinear filtering with weights in 1/256: the exact weighted sum of the four pixels,
-// rounded once. `left`/`right` are two horizontally neighbouring pixels already blended
-// vertically into 16-bit lanes (spread(top) * (256 - fy) + spread(bottom) * fy).
-constexpr uint32_t lerpColumns(uint64_t left, uint64_t right, uint32_t fx) {
-    constexpr uint64_t low = 0x0000FFFF0000FFFFull;
-    const uint32_t gx = 256 - fx;
-    // Two 32-bit lanes per word hold the products, which need up to 24 bits.
-    uint64_t rg = (left & low) * gx + (right & low) * fx + 0x0000800000008000ull;
-    uint64_t ba = (left >> 16 & low) * gx + (right >> 16 & low) * fx + 0x0000800000008000ull;
-    rg = rg >> 16 & 0x000000FF000000FFull; // r at bit 0, g at bit 32
-    ba = ba >> 16 & 0x000000FF000000FFull; // b at bit 0, a at bit 32
-    return static_cast<uint32_t>(rg | rg >> 24 | ba << 16 | ba >> 8);
-}
-
-constexpr uint64_t lerpRows(uint32_t top, uint32_t bottom, uint32_t fy) {
-    return spread(top) * (256 - fy) + spread(bottom) * fy;
-}
-
 // Tint and opacity folded into one factor per channel, packed like a pixel: rgb tint * alpha,
 // a = alpha, each rounded to a byte. Tint alone or opacity alone multiply with a single
 // rounding; both together round twice, off by at most one step. rgb <= a survives.

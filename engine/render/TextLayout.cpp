@@ -153,12 +153,14 @@ RenderedText renderText(const std::string& utf8, const Font& font,
     out.width = std::ceil(blockWidth);
     out.height = std::ceil(lines.size() * lineHeight);
 
-    int width = style.boxWidth > 0 ? style.boxWidth
-                                   : static_cast<int>(std::min<float>(out.width, kMaxSide));
-    int height = style.boxHeight > 0 ? style.boxHeight
-                                     : static_cast<int>(std::min<float>(out.height, kMaxSide));
-    if (width > kMaxSide || height > kMaxSide || out.width > kMaxSide || out.height > kMaxSide) {
-        logf("text: a %gx%g block is clipped to %d pixels a side", out.width, out.height, kMaxSide);
+    // Capped before converting, so that even an absurd block stays a defined int.
+    auto side = [](float v) { return static_cast<int>(std::min(v, float(kMaxSide + 1))); };
+    int width = style.boxWidth > 0 ? style.boxWidth : side(out.width);
+    int height = style.boxHeight > 0 ? style.boxHeight : side(out.height);
+    if (!(out.width <= kMaxSide && out.height <= kMaxSide && width <= kMaxSide &&
+          height <= kMaxSide)) {
+        logf("text: a %gx%g block in a %dx%d image is clipped to %d pixels a side", out.width,
+             out.height, width, height, kMaxSide);
         width = std::min(width, kMaxSide);
         height = std::min(height, kMaxSide);
     }

@@ -1,8 +1,8 @@
 #include "engine/scene/Node.h"
 
 #include "engine/action/Action.h"
-#include "engine/core/Log.h"
 #include "engine/app/Director.h"
+#include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 
 #include <algorithm>

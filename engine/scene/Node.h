@@ -2,14 +2,14 @@
 // The scene-graph node: transform, hierarchy, life cycle, schedules, actions, input listeners,
 // drawing and self-description. Every visible thing of the engine and the game is a Node.
 
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/core/Color.h"
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -29,7 +29,8 @@ public:
     static Node* create();
     virtual bool init() { return true; }
 
-    // Hierarchy. A parent holds a reference to each child; children draw in (local z, arrival) order.
+    // Hierarchy. A parent holds a reference to each child; children draw in (local z, arrival)
+    // order.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);

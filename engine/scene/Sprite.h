@@ -1,12 +1,12 @@
 #pragma once
 // A textured rectangle: a whole image file or a frame of a sprite sheet.
 
-#include <string>
-
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+
+#include <string>
 
 namespace engine {
 
@@ -39,7 +39,8 @@ public:
 protected:
     Sprite();
     // Canvas pixels from the texture rectangle's own pixels, for a node-space box of `box`.
-    static Affine canvasFromSource(const DrawContext& context, const Affine& world, float boxHeight);
+    static Affine canvasFromSource(const DrawContext& context, const Affine& world,
+                                   float boxHeight);
     Modulate modulate() const;
 
     Ptr<Texture> texture_;

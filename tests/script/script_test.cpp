@@ -214,6 +214,36 @@ TEST_F(ScriptRun, BadCommandLineExitsWithUsage) {
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
 
+// The window runs the same commands on the same virtual clock. The off-screen driver gives a real
+// window, renderer and texture without a display; the system libraries behind it leak on their
+// own, so only this child runs without the leak checker.
+TEST_F(ScriptRun, WindowedRunMatchesHeadless) {
+    auto script = [&](const std::string& shot) {
+        return "frames 2\ntap 240 480\nwait 0.25\ndump\nshot " + shot + "\n";
+    };
+    std::string headlessShot = dir + "/headless.png", windowShot = dir + "/window.png";
+    RunResult headless = runScript(script(headlessShot));
+    ASSERT_EQ(headless.code, 0) << headless.err;
+
+    std::string file = dir + "/window.txt";
+    std::ofstream(file) << script(windowShot);
+    const char* asan = getenv("ASAN_OPTIONS");
+    RunResult window =
+        runProgram(command({"--script", file}),
+                   {{"SDL_VIDEODRIVER", "offscreen"},
+                    {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+    if (window.code == 1 && window.err.find("no display") != std::string::npos)
+        GTEST_SKIP() << "no off-screen window here: " << window.err;
+    ASSERT_EQ(window.code, 0) << window.err;
+    EXPECT_EQ(window.out, headless.out);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(bytes(windowShot).empty());
+    EXPECT_EQ(bytes(windowShot), bytes(headlessShot));
+}
+
 TEST_F(ScriptRun, NoDisplaySaysSoInOneLine) {
     std::string file = dir + "/script.txt";
     std::ofstream(file) << "quit\n";

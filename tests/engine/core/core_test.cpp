@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Geometry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rand48.h"
 #include "engine/core/Ref.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

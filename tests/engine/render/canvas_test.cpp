@@ -1,7 +1,10 @@
 #include "engine/render/Canvas.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 namespace engine {
@@ -135,6 +138,55 @@ TEST_F(CanvasTest, DoubleScaleFiltersBetweenSourcePixels) {
     EXPECT_EQ(at(target, 2, 4), kBackdrop);
 }
 
+// The rule every drawImage path follows, in plain double precision: a pixel is drawn when its
+// centre maps inside the source rectangle, with the bilinear mix of the nearest source pixels
+// (clamped to the rectangle's edge pixels).
+TEST_F(CanvasTest, EveryPathMatchesTheReferenceFilter) {
+    Image source = pattern(7, 5);
+    const PixelRect rect{1, 1, 5, 3}; // a frame inside a larger image
+    const float c = std::cos(0.5f), s = std::sin(0.5f);
+    const Affine cases[] = {
+        Affine{1.5f, 0, 0, 1.25f, 0.3f, 0.7f},                    // scaled
+        Affine{-0.8f, 0, 0, 1.3f, 6.2f, 1},                       // mirrored and squeezed
+        Affine{1, 0, 0, 1, 1.5f, 2.25f},                          // fractional placement
+        Affine{1.2f * c, 1.2f * s, -1.2f * s, 1.2f * c, 4, 0.5f}, // rotated
+    };
+    for (const Affine& m : cases) {
+        Image out(8, 8);
+        Canvas(out).drawImage(source, rect, m);
+        const Affine inv = m.inverse();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                double sx = inv.a * (x + 0.5) + inv.c * (y + 0.5) + inv.tx;
+                double sy = inv.b * (x + 0.5) + inv.d * (y + 0.5) + inv.ty;
+                auto nearEdge = [](double v, double size) {
+                    return std::fabs(v) < 1e-3 || std::fabs(v - size) < 1e-3;
+                };
+                if (nearEdge(sx, rect.width) || nearEdge(sy, rect.height))
+                    continue;
+                Px got = at(out, x, y);
+                if (sx < 0 || sx >= rect.width || sy < 0 || sy >= rect.height) {
+                    EXPECT_EQ(got, (Px{0, 0, 0, 0})) << x << "," << y;
+                    continue;
+                }
+                double u = sx - 0.5, v = sy - 0.5;
+                int ix = static_cast<int>(std::floor(u)), iy = static_cast<int>(std::floor(v));
+                double fx = u - ix, fy = v - iy;
+                auto pick = [&](int px, int py, int ch) {
+                    px = std::clamp(px, 0, rect.width - 1) + rect.x;
+                    py = std::clamp(py, 0, rect.height - 1) + rect.y;
+                    return double(at(source, px, py)[ch]);
+                };
+                for (int ch = 0; ch < 4; ++ch) {
+                    double expected =
+                        (pick(ix, iy, ch) * (1 - fx) + pick(ix + 1, iy, ch) * fx) * (1 - fy) +
+                        (pick(ix, iy + 1, ch) * (1 - fx) + pick(ix + 1, iy + 1, ch) * fx) * fy;
+                    EXPECT_NEAR(got[ch], expected, 2) << x << "," << y << " channel " << ch;
+                }
+            }
+    }
+}
+
 TEST_F(CanvasTest, FilteringStaysInsideTheSourceRectangle) {
     // An atlas: the frame on the right must never pick up its neighbour on the left.
     Image atlas(4, 2);
@@ -176,6 +228,69 @@ TEST_F(CanvasTest, DegenerateTransformsDrawNothing) {
     }
     canvas.drawImage(Image(), {0, 0, 2, 2}, Affine::identity());
     EXPECT_EQ(target.pixels, before.pixels);
+}
+
+// Any transform and any source rectangle, however wild, stays inside both images (the sanitizer
+// build turns a stray access into a failure) and inside the clip.
+TEST_F(CanvasTest, WildTransformsStayInBounds) {
+    std::mt19937 random(7);
+    auto any = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto anyInt = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    Image source = pattern(9, 7);
+    const Image before = target;
+    int changed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const float scale = std::pow(10.0f, any(-4, 3));
+        const float angle = any(0, 6.3f);
+        Affine m{scale * std::cos(angle),
+                 scale * std::sin(angle) * any(0.5f, 2),
+                 -scale * std::sin(angle),
+                 scale * std::cos(angle),
+                 any(-40, 40),
+                 any(-40, 40)};
+        if (i % 3 == 0)
+            m.b = m.c = 0; // axis-aligned paths
+        if (i % 7 == 0)
+            m = Affine::translation(float(anyInt(-12, 12)), float(anyInt(-12, 12)));
+        PixelRect src{anyInt(-5, 10), anyInt(-5, 8), anyInt(-2, 14), anyInt(-2, 12)};
+        target = before;
+        canvas.setClip({2, 1, 5, 6});
+        canvas.drawImage(source, src, m, {200, 100, 50, uint8_t(anyInt(0, 255))});
+        canvas.drawImage(source, src, m);
+        canvas.fillRect({any(-2, 20), any(-2, 20)}, m, {255, 255, 255, 128});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool outsideClip = x < 2 || x >= 7 || y < 1 || y >= 7;
+                if (outsideClip) {
+                    ASSERT_EQ(at(target, x, y), kBackdrop) << "case " << i;
+                }
+            }
+        changed += target.pixels != before.pixels;
+    }
+    EXPECT_GT(changed, 300); // a good share of the cases do reach the canvas
+    canvas.resetClip();
+}
+
+TEST_F(CanvasTest, MalformedImagesAreIgnored) {
+    Image broken; // claims a size its pixel buffer does not have
+    broken.width = 8;
+    broken.height = 8;
+    broken.pixels.resize(10);
+    const Image before = target;
+    canvas.drawImage(broken, {0, 0, 8, 8}, Affine::identity());
+    drawRadialWipe(canvas, broken, 0.5f);
+    EXPECT_EQ(target.pixels, before.pixels);
+
+    Canvas onBroken(broken);
+    EXPECT_TRUE(onBroken.clip().empty());
+    onBroken.clear({255, 255, 255, 255});
+    onBroken.drawImage(target, {0, 0, 8, 8}, Affine::identity());
+    onBroken.fillRect({8, 8}, Affine::identity(), {255, 255, 255, 255});
+    EXPECT_EQ(broken.pixels, std::vector<uint8_t>(10, 0));
 }
 
 TEST_F(CanvasTest, ClipLimitsEveryDraw) {

@@ -1,5 +1,7 @@
 #include "engine/render/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -46,6 +48,32 @@ TEST(RadialWipeEdge, JustPastNoonTakesOnlyTheRightOfTwelve) {
     EXPECT_EQ(frame.row(0)[4 * 4 + 3], 0);   // just right of twelve o'clock: swept
     EXPECT_EQ(frame.row(0)[3 * 4 + 3], 255); // just left of it: still outgoing
     EXPECT_EQ(frame.row(3)[7 * 4 + 3], 255); // three o'clock is not reached yet
+}
+
+TEST(RadialWipeEdge, EveryPixelFollowsItsAngleOnOddSizes) {
+    // Odd sizes put pixel centres on the axes through the centre, the awkward cases.
+    const int w = 37, h = 23;
+    Image outgoing(w, h);
+    std::fill(outgoing.pixels.begin(), outgoing.pixels.end(), 255);
+    for (float progress : {0.1f, 0.3f, 0.5f, 0.55f, 0.8f, 0.95f}) {
+        Image frame(w, h);
+        Canvas canvas(frame);
+        drawRadialWipe(canvas, outgoing, progress);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double right = x + 0.5 - w / 2.0, up = h / 2.0 - (y + 0.5);
+                double degrees = std::atan2(right, up) * 180 / 3.14159265358979;
+                if (degrees < 0)
+                    degrees += 360;
+                if (right == 0 && up == 0)
+                    continue;
+                if (std::fabs(degrees - progress * 360) < 0.5)
+                    continue; // on the edge of the sweep
+                bool outgoingShows = degrees >= progress * 360;
+                EXPECT_EQ(frame.row(y)[x * 4 + 3] == 255, outgoingShows)
+                    << "progress " << progress << " at " << x << "," << y;
+            }
+    }
 }
 
 } // namespace

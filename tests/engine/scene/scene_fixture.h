@@ -1,10 +1,10 @@
 #pragma once
 // A clean director with one running scene, torn down after each test so nothing leaks.
 
-#include <gtest/gtest.h>
-
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
+
+#include <gtest/gtest.h>
 
 class SceneTest : public ::testing::Test {
 protected:

@@ -1,0 +1,58 @@
+#pragma once
+// Bilinear filtering of premultiplied RGBA. Source positions are 32.32 fixed point with pixel
+// centres at integers; filter weights keep 8 bits. Each filtering direction rounds once, so a
+// sample is within one step of the exact bilinear value and exact wherever a weight is 0.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::pixel {
+
+constexpr double kFixedOne = 4294967296.0;
+// Added to a position so that truncating it to the weight's precision rounds to nearest.
+constexpr int64_t kRoundToWeight = int64_t(1) << 23;
+
+struct Tap {
+    int i0, i1; // neighbouring pixel indices, clamped to [lo, hi)
+    uint32_t f; // weight of i1 in 1/256
+};
+
+inline Tap tap(int64_t fixed, int lo, int hi) {
+    int64_t i = fixed >> 32;
+    uint32_t f = static_cast<uint32_t>(fixed >> 24) & 255;
+    int i0 = static_cast<int>(i < lo ? lo : i > hi - 1 ? hi - 1 : i);
+    int i1 = static_cast<int>(i + 1 < lo ? lo : i + 1 > hi - 1 ? hi - 1 : i + 1);
+    return {i0, i1, f};
+}
+
+// The pixels that filtering may read: the rectangle [x0, x1) x [y0, y1) of an image.
+struct Window {
+    const uint8_t* base;
+    std::size_t stride; // bytes per image row
+    int x0, y0, x1, y1;
+    const uint8_t* row(int y) const { return base + static_cast<std::size_t>(y) * stride; }
+};
+
+// Bilinear samples at `count` points along a line: point i is (u + i du, v + i dv).
+void sampleLine(uint8_t* out, int count, const Window& window, int64_t u, int64_t v, int64_t du,
+                int64_t dv);
+
+// The taps of a horizontal resampling, one entry per output pixel. Separate arrays, weights
+// repeated in four 16-bit lanes, so that four outputs' weights load as one vector.
+struct ColumnTaps {
+    std::vector<int32_t> left, right; // source pixel indices
+    std::vector<uint64_t> leftWeight, rightWeight;
+
+    void resize(std::size_t count);
+    void set(std::size_t i, Tap t);
+    std::size_t size() const { return left.size(); }
+};
+
+// Resamples one source row through `taps`.
+void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps);
+
+// out = (top * (256 - f) + bottom * f) / 256, rounded, byte by byte.
+void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f);
+
+} // namespace engine::pixel

@@ -1,0 +1,83 @@
+// The three font files load in the engine's font reader and have a glyph for every character of
+// the texts drawn in them.
+
+#include "art_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace {
+
+std::vector<int> codepoints(const std::string& utf8) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        int cp = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += std::size_t(length);
+    }
+    return out;
+}
+
+struct FontCase {
+    const char* label;
+    const char* file;
+    std::vector<std::string> texts;
+};
+
+const std::string kDigits = "0123456789.%:-/";
+
+const std::vector<FontCase> kFonts = {
+    // Countdown and loading screen.
+    {"MarkerFelt", "fonts/Marker Felt.ttf", {"Go!", "Loading...", kDigits}},
+    // Result captions and verdicts.
+    {"Arial",
+     "fonts/arial.ttf",
+     {"参考答案", "你的答案", "你真厉害！", "下次一定能对，别灰心！", kDigits}},
+    // Default font: settings lines, dialogs, timer.
+    {"DefaultFont",
+     "fonts/DFYuanW7-GB2312.ttf",
+     {"记忆颜色时间: %.1f 秒/块", "颜色填充时间: %.1f 秒/块", "最高纪录：%.1f 分",
+      "本关得分：%.1f 分", "闯关总得分：%.1f 分", "提示", "你正在游戏挑战中，要放弃吗？",
+      "Loading...", "Go!", kDigits}},
+};
+
+class Fonts : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(Fonts, LoadAndCoverTheirTexts) {
+    const FontCase& font = GetParam();
+    std::vector<std::uint8_t> bytes = art::readBytes(art::kAssets + "/" + font.file);
+    ASSERT_FALSE(bytes.empty()) << font.file << " is missing";
+    ASSERT_EQ(stbtt_GetNumberOfFonts(bytes.data()), 1) << "one face per file";
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)));
+    for (const std::string& text : font.texts)
+        for (int cp : codepoints(text)) {
+            int glyph = stbtt_FindGlyphIndex(&info, cp);
+            EXPECT_NE(glyph, 0) << font.file << " has no glyph U+" << std::hex << cp;
+            if (glyph != 0 && cp != ' ') {
+                EXPECT_FALSE(stbtt_IsGlyphEmpty(&info, glyph))
+                    << font.file << " has an empty glyph U+" << std::hex << cp;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFonts, Fonts, ::testing::ValuesIn(kFonts),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Fonts, LicencesShipBesideThem) {
+    for (const char* file : {"fonts/LICENSE-NotoSansCJK.txt", "fonts/LICENSE-ComicNeue.txt"}) {
+        std::vector<std::uint8_t> text = art::readBytes(art::kAssets + "/" + file);
+        std::string s(text.begin(), text.end());
+        EXPECT_NE(s.find("SIL OPEN FONT LICENSE"), std::string::npos) << file;
+    }
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "Draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pango/pangocairo.h>
+
+namespace artgen {
+
+const PaletteEntry kPalette[5] = {
+    {"red", 250, 90, 90},     {"green", 72, 239, 156},  {"blue", 49, 197, 250},
+    {"yellow", 250, 243, 34}, {"purple", 177, 84, 250},
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Rgb shade(Rgb c, double factor) {
+    if (factor <= 1)
+        return {c.r * factor, c.g * factor, c.b * factor};
+    return mix(c, kWhite, std::min(1.0, factor - 1));
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {}
+
+Canvas::~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+Image Canvas::finish() {
+    return imageFromSurface(surface_);
+}
+
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    radius = std::min({radius, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, radians(-90), 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, radians(90));
+    cairo_arc(cr, x + radius, y + h - radius, radius, radians(90), radians(180));
+    cairo_arc(cr, x + radius, y + radius, radius, radians(180), radians(270));
+    cairo_close_path(cr);
+}
+
+double radians(double degrees) {
+    return degrees * M_PI / 180.0;
+}
+
+void drawImage(cairo_t* cr, const Image& image, double x, double y, double s) {
+    cairo_surface_t* surface = surfaceFromImage(image);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+namespace {
+
+// Fixed rendering options so the same text gives the same pixels on every machine with these fonts.
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
+    pango_font_description_set_weight(font, style.weight == Weight::Bold ? PANGO_WEIGHT_BOLD
+                                                                         : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+
+    if (style.wrapWidth > 0) {
+        pango_layout_set_width(layout, int(style.wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    }
+    pango_layout_set_alignment(layout, style.align == Align::Left     ? PANGO_ALIGN_LEFT
+                                       : style.align == Align::Center ? PANGO_ALIGN_CENTER
+                                                                      : PANGO_ALIGN_RIGHT);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+} // namespace
+
+void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, double* width,
+                 double* height) {
+    PangoLayout* layout = makeLayout(cr, text, style);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    *width = double(logical.width) / PANGO_SCALE;
+    *height = double(logical.height) / PANGO_SCALE;
+    g_object_unref(layout);
+}
+
+double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
+    PangoLayout* layout = makeLayout(cr, text, style);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double w = style.wrapWidth > 0 ? style.wrapWidth : double(logical.width) / PANGO_SCALE;
+    double left = style.align == Align::Left ? x : style.align == Align::Center ? x - w / 2 : x - w;
+    if (style.wrapWidth <= 0)
+        left -= double(logical.x) / PANGO_SCALE;
+    cairo_save(cr);
+    setColor(cr, style.color);
+    cairo_move_to(cr, left, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr); // leave no current point behind for the next path
+    cairo_restore(cr);
+    double h = double(logical.height) / PANGO_SCALE;
+    g_object_unref(layout);
+    return h;
+}
+
+void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                      const TextStyle& style) {
+    // Centred on the ink, not the line box: CJK line boxes carry a lot of space below the glyphs.
+    PangoLayout* layout = makeLayout(cr, text, style);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
+    double y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+    cairo_save(cr);
+    setColor(cr, style.color);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr); // leave no current point behind for the next path
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+} // namespace artgen

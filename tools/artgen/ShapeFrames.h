@@ -1,0 +1,18 @@
+#pragma once
+// The figure pieces: one family of frames, all the same square box, so that pieces set at the same
+// centre and rotated in steps fit together edge to edge, and half-size copies of the square and the
+// disc tile that box exactly.
+
+#include "Image.h"
+
+#include <map>
+#include <string>
+
+namespace artgen {
+
+constexpr int kShapeBox = 380; // frame width and height in design units
+
+// Every shape frame by name.
+std::map<std::string, Image> drawShapeFrames();
+
+} // namespace artgen
