@@ -4,6 +4,7 @@
 #include "art_support.h"
 
 #include <array>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -15,114 +16,23 @@ using art::kAssets;
 using art::loadPicture;
 using art::Picture;
 
-// The loading scene's list, kept here on its own so a slip in the generator's list shows up.
-const std::vector<std::string> kLoadedImages = {
-    "again.png",
-    "again2.png",
-    "back.png",
-    "background.png",
-    "backmenu.png",
-    "backmenu2.png",
-    "back_selected.png",
-    "bg.png",
-    "cBg.png",
-    "chanllege.png",
-    "chanllege_down.png",
-    "CloseNormal.png",
-    "CloseSelected.png",
-    "Huemind.png",
-    "continue.png",
-    "continue_selected.png",
-    "vorn.png",
-    "dlg_game_settings.png",
-    "dlg_game_settings_selected.png",
-    "done.png",
-    "done_selected.png",
-    "down.png",
-    "down_selected.png",
-    "down_selected_l.png",
-    "energy_back.png",
-    "energy_front.png",
-    "fail.png",
-    "game_level_easy.png",
-    "game_level_easy_selected.png",
-    "game_level_hard.png",
-    "game_level_hard_selected.png",
-    "game_level_help.png",
-    "game_level_help_selected.png",
-    "game_level_normal.png",
-    "game_level_normal_selected.png",
-    "game_settings.png",
-    "game_settings_selected.png",
-    "give_up.png",
-    "give_up_selected.png",
-    "go_on.png",
-    "go_on_selected.png",
-    "HelloWorld.png",
-    "help1.png",
-    "help2.png",
-    "help3.png",
-    "help4.png",
-    "menu_shape_blue_normal.png",
-    "menu_shape_blue_selected.png",
-    "menu_shape_green_normal.png",
-    "menu_shape_green_selected.png",
-    "menu_shape_purple_normal.png",
-    "menu_shape_purple_selected.png",
-    "menu_shape_red_normal.png",
-    "menu_shape_red_selected.png",
-    "menu_shape_yellow_normal.png",
-    "menu_shape_yellow_selected.png",
-    "next.png",
-    "nextgame.png",
-    "nextgame2.png",
-    "next_selected.png",
-    "pause.png",
-    "play.png",
-    "play_selected.png",
-    "prev.png",
-    "prev_selected.png",
-    "shape_annulus_half.png",
-    "shape_annulus_quarter.png",
-    "shape_circle.png",
-    "shape_circle_arc_in.png",
-    "shape_circle_circle_in.png",
-    "shape_circle_corner.png",
-    "shape_circle_half.png",
-    "shape_circle_hexagon_in.png",
-    "shape_circle_part_1_side.png",
-    "shape_circle_part_quarter.png",
-    "shape_circle_quarter.png",
-    "shape_circle_rect_in.png",
-    "shape_circle_sector2_in.png",
-    "shape_circle_sector3_in.png",
-    "shape_circle_sector4_in.png",
-    "shape_circle_sector_in.png",
-    "shape_circle_tri2_in.png",
-    "shape_circle_tri_in.png",
-    "shape_fly.png",
-    "shape_rect.png",
-    "shape_rect2.png",
-    "shape_rect_center.png",
-    "shape_triangle2.png",
-    "shape_triangle3.png",
-    "shpae_circle_part_1_in.png",
-    "shpae_circle_part_2_in.png",
-    "shutdown.png",
-    "success.png",
-    "trainning_down.png",
-    "trianning.png",
-    "up.png",
-    "up_selected.png",
-    "up_selected_l.png",
-};
+// The images the loading scene requests: the generator's list, which a game test holds equal to
+// the scene's own.
+std::vector<std::string> loadedImages() {
+    std::vector<std::string> names;
+    std::ifstream list(HUEMIND_ART_LIST);
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty())
+            names.push_back(line);
+    return names;
+}
 
 const std::vector<std::string> kSliderImages = {
     "widgetart/sliderTrack2.png", "widgetart/sliderThumb.png", "widgetart/sliderProgress3.png"};
 
 TEST(AssetFiles, EveryLoadedAndSliderImageIsAn8BitRgbaPng) {
-    ASSERT_EQ(kLoadedImages.size(), 98u);
-    std::vector<std::string> all = kLoadedImages;
+    std::vector<std::string> all = loadedImages();
+    ASSERT_EQ(all.size(), 98u);
     all.insert(all.end(), kSliderImages.begin(), kSliderImages.end());
     for (const std::string& name : all) {
         Picture picture = loadPicture(kAssets + "/" + name);

@@ -12,6 +12,7 @@
 #include "engine/ui/Menu.h"
 #include "game_fixture.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -75,8 +76,8 @@ TEST_F(SceneFlowTest, LoadingCountsEveryCompletionThenShowsTheStartMenu) {
     Scene* scene = LoadingScene::createScene();
     ASSERT_NE(scene, nullptr);
     go(scene);
-    auto* layer = dynamic_cast<LoadingScene*>(scene->getChildren().back().get());
-    ASSERT_NE(layer, nullptr);
+    Ptr<LoadingScene> layer = dynamic_cast<LoadingScene*>(scene->getChildren().back().get());
+    ASSERT_TRUE(layer); // held: the scene goes when the start menu replaces it
     EXPECT_EQ(layer->total(), 98);
     EXPECT_GE(layer->loaded(), 1); // the bar's image was cached: it completed while entering
     EXPECT_NE(labelWithText(scene, "Loading..."), nullptr);
@@ -269,4 +270,13 @@ TEST_F(SceneFlowTest, AnUnknownLevelShowsNothingAndTheBackButtonStillWorks) {
     press(HuemindGameScene::kTagDone);
     press(HuemindGameScene::kTagBack);
     EXPECT_NE(dynamic_cast<HuemindMainScene*>(running()), nullptr);
+}
+
+TEST(LoadingList, RequestsExactlyTheImagesTheArtGeneratorDraws) {
+    std::vector<std::string> drawn;
+    std::ifstream list(HUEMIND_ART_LIST);
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty())
+            drawn.push_back(line);
+    EXPECT_EQ(LoadingScene::imageList(), drawn);
 }
