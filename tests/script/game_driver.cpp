@@ -1,0 +1,149 @@
+#include "game_driver.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using nlohmann::json;
+
+namespace {
+// The palette as the game stores it.
+constexpr float kPalette[5][3] = {{0.981f, 0.353f, 0.353f},
+                                  {0.283f, 0.941f, 0.612f},
+                                  {0.196f, 0.773f, 0.981f},
+                                  {0.981f, 0.953f, 0.137f},
+                                  {0.698f, 0.333f, 0.981f}};
+
+void collect(const json& node, const std::function<bool(const json&)>& match,
+             std::vector<json>& out) {
+    if (match(node))
+        out.push_back(node);
+    if (node.contains("children"))
+        for (const json& child : node["children"])
+            collect(child, match, out);
+}
+
+bool isButton(const json& n) {
+    return n["type"].get<std::string>().rfind("MenuItem", 0) == 0;
+}
+} // namespace
+
+GameDriver::GameDriver(std::filesystem::path store)
+    : store_(std::move(store)), ownStore_(store_.empty()) {
+    static int serial = 0;
+    if (ownStore_)
+        store_ = std::filesystem::temp_directory_path() /
+                 ("huemind-driver-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        HUEMIND_EXE, "--headless", "--script", "-", "--store", store_.string()});
+}
+
+GameDriver::~GameDriver() {
+    if (!quitted_)
+        quit();
+    if (ownStore_) {
+        std::error_code ignored;
+        std::filesystem::remove(store_, ignored);
+        std::filesystem::remove(store_.string() + ".bak", ignored);
+    }
+}
+
+int GameDriver::quit() {
+    quitted_ = true;
+    game_->write("quit\n");
+    return game_->wait();
+}
+
+void GameDriver::run(const std::string& commands) {
+    game_->write(commands + "\n");
+}
+
+json GameDriver::dump() {
+    run("dump");
+    auto line = game_->readLine(30000);
+    EXPECT_TRUE(line.has_value()) << game_->err();
+    return line ? json::parse(*line) : json{};
+}
+
+void GameDriver::tapAt(float x, float y) {
+    run("tap " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void GameDriver::tapCentre(const json& node) {
+    const json& b = node["bounds"];
+    tapAt(b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2);
+}
+
+void GameDriver::dragTo(const json& node, float x) {
+    const json& b = node["bounds"];
+    float y = b[1].get<float>() + b[3].get<float>() / 2;
+    run("down " + std::to_string(b[0].get<float>() + b[2].get<float>() / 2) + " " +
+        std::to_string(y));
+    run("move " + std::to_string(x) + " " + std::to_string(y));
+    run("up " + std::to_string(x) + " " + std::to_string(y));
+}
+
+std::vector<json> GameDriver::find(const json& tree,
+                                   const std::function<bool(const json&)>& match) {
+    std::vector<json> out;
+    collect(tree, match, out);
+    return out;
+}
+
+json GameDriver::button(const json& tree, int tag) {
+    auto found = find(tree, [&](const json& n) { return n["tag"] == tag && isButton(n); });
+    EXPECT_EQ(found.size(), 1u) << "button " << tag;
+    return found.empty() ? json{} : found[0];
+}
+
+json GameDriver::topRightButton(const json& tree) {
+    json best;
+    float bestScore = -1e9f;
+    for (const json& n : find(tree, isButton)) {
+        const json& b = n["bounds"];
+        float score = b[0].get<float>() + b[1].get<float>();
+        if (score > bestScore) {
+            bestScore = score;
+            best = n;
+        }
+    }
+    return best;
+}
+
+std::vector<json> GameDriver::pieces(const json& tree) {
+    return find(tree, [](const json& n) { return n["type"] == "ShapeSprite"; });
+}
+
+json GameDriver::first(const json& tree, const std::string& type) {
+    auto found = find(tree, [&](const json& n) { return n["type"] == type; });
+    return found.empty() ? json{} : found[0];
+}
+
+bool GameDriver::showsText(const json& tree, const std::string& text) {
+    return !find(tree, [&](const json& n) {
+                return n.contains("text") && n["text"] == text;
+            }).empty();
+}
+
+int GameDriver::paletteIndex(const json& colour) {
+    for (int i = 0; i < 5; ++i)
+        if (std::fabs(colour[0].get<float>() - kPalette[i][0]) < 1e-4 &&
+            std::fabs(colour[1].get<float>() - kPalette[i][1]) < 1e-4 &&
+            std::fabs(colour[2].get<float>() - kPalette[i][2]) < 1e-4)
+            return i;
+    return -1;
+}
+
+void GameDriver::paintRight(const json& screen) {
+    std::vector<json> shown = pieces(screen["scene"]);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(shown[0]["tapPoint"].is_null());
+    tapAt(shown[0]["tapPoint"][0], shown[0]["tapPoint"][1]);
+    for (const json& piece : shown) {
+        int colour = paletteIndex(piece["oriColor"]);
+        ASSERT_GE(colour, 0) << piece["frame"];
+        tapCentre(button(screen["scene"], 120 + colour));
+        ASSERT_FALSE(piece["tapPoint"].is_null()) << piece["frame"];
+        tapAt(piece["tapPoint"][0], piece["tapPoint"][1]);
+    }
+}
