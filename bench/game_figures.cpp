@@ -1,0 +1,60 @@
+// The cost of drawing each catalogue figure on a full 960 x 640 frame, as the game draws it while
+// the timer bar forces a redraw every frame.
+
+#include "FigureBuilder.h"
+#include "FigureCatalogue.h"
+#include "engine/app/Director.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/SpriteFrameCache.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace engine;
+
+namespace {
+
+std::vector<FigureDef> allFigures() {
+    std::vector<FigureDef> all;
+    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
+        all.insert(all.end(), set->begin(), set->end());
+    return all;
+}
+
+void BM_FigureFrame(benchmark::State& state) {
+    static bool loaded = [] {
+        files::setAssetRoot(HUEMIND_ASSETS);
+        return SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist");
+    }();
+    if (!loaded) {
+        state.SkipWithError("no assets");
+        return;
+    }
+    const FigureDef def = allFigures()[static_cast<std::size_t>(state.range(0))];
+    Director& director = Director::instance();
+    director.reset();
+    director.setFrameSize(960, 640);
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
+    PieceFactory make = [](const std::string& frame, Vec2 p) {
+        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
+        if (piece)
+            piece->setPosition(p);
+        return piece;
+    };
+    if (ShapeContainer* figure = buildFigure(def, {480, 320}, make))
+        scene->addChild(figure);
+    Image frame;
+    for (auto _ : state) {
+        markDirty();
+        director.render(frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    state.SetLabel(def.id);
+    director.reset();
+    AutoreleasePool::drain();
+}
+
+} // namespace
+
+BENCHMARK(BM_FigureFrame)->DenseRange(0, 22)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
