@@ -200,17 +200,48 @@ bool Director::render(Image& frame) {
     bool resized = frame.width != frameWidth_ || frame.height != frameHeight_;
     if (resized)
         frame = Image(frameWidth_, frameHeight_);
-    if (!resized && drawnGeneration_ == drawGeneration() && !isTransitioning())
+    bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
+    bool transitioning = isTransitioning();
+    if (sameFrame && drawnGeneration_ == drawGeneration() && !transitioning)
         return false;
+
+    PixelRect whole{0, 0, frame.width, frame.height};
+    damage::DrawList now;
+    Scene* scene = getRunningScene();
+    // A transition draws its two scenes its own way: frames during it are drawn whole.
+    if (scene && !transitioning)
+        scene->collectDrawn(now,
+                            Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)});
+    std::optional<PixelRect> region = whole;
+    if (sameFrame && !transitioning)
+        region = damage::takeRegion(drawn_, now, whole);
+    else
+        damage::clear();
+    redrawn_ = region.value_or(PixelRect{});
+    if (region)
+        drawScene(frame, *region);
+    drawn_ = std::move(now);
+    drawnValid_ = !transitioning;
+    drawnInto_ = frame.pixels.data();
+    drawnGeneration_ = drawGeneration();
+    return region.has_value();
+}
+
+void Director::renderAll(Image& frame) const {
+    if (frame.width != frameWidth_ || frame.height != frameHeight_)
+        frame = Image(frameWidth_, frameHeight_);
+    drawScene(frame, {0, 0, frame.width, frame.height});
+}
+
+void Director::drawScene(Image& frame, PixelRect region) const {
     Canvas canvas(frame);
+    canvas.setClip(region);
     canvas.clear({0, 0, 0, 255});
     if (Scene* scene = getRunningScene()) {
         DrawContext context{canvas,
                             Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};
         scene->visit(context, Affine::identity());
     }
-    drawnGeneration_ = drawGeneration();
-    return true;
 }
 
 void Director::reset() {
@@ -228,6 +259,8 @@ void Director::reset() {
     frames_ = 0;
     time_ = 0;
     drawnGeneration_ = ~0ULL;
+    drawnValid_ = false;
+    drawn_.clear();
 }
 
 } // namespace engine

@@ -65,9 +65,14 @@ public:
     void handleTouchInDesign(TouchPhase phase, Vec2 design);
     void handleKey(KeyCode key, bool pressed);
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
-    // Draws the running scene into `frame` (resized to the surface). False when nothing changed
-    // since the last call and the frame was left as it was.
+    // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
+    // the region that changed since the last call drew into the same frame. False when nothing
+    // changed and the frame was left as it was.
     bool render(Image& frame);
+    // Draws the whole running scene into `frame`, leaving what render() tracks alone.
+    void renderAll(Image& frame) const;
+    // The region the last render redrew (empty when it redrew nothing).
+    PixelRect getLastRedrawnRegion() const { return redrawn_; }
     unsigned long long getFrameCount() const { return frames_; }
     double getTime() const { return time_; }
 
@@ -100,8 +105,13 @@ private:
     EventDispatcher events_;
     unsigned long long frames_ = 0;
     double time_ = 0;
+    void drawScene(Image& frame, PixelRect region) const;
+
     unsigned long long drawnGeneration_ = ~0ULL;
-    int drawnWidth_ = 0, drawnHeight_ = 0;
+    const uint8_t* drawnInto_ = nullptr; // the frame the last render drew into
+    damage::DrawList drawn_;             // what it drew, for finding what changed
+    bool drawnValid_ = false;
+    PixelRect redrawn_;
 };
 
 } // namespace engine

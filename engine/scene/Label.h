@@ -51,6 +51,7 @@ public:
     bool hasFont() const { return font_ != nullptr; }
 
     void draw(DrawContext& context, const Affine& world) override;
+    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
     void describe(nlohmann::json& out) const override;
 
 protected:

@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-unsigned long long generation = 0;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 // The axis-aligned box around a transformed content rectangle.
@@ -34,14 +33,22 @@ Rect transformedBox(const Affine& m, Size size) {
 } // namespace
 
 void markDirty() {
-    ++generation;
-}
-unsigned long long drawGeneration() {
-    return generation;
+    damage::everything();
 }
 
-Node::Node() {
+unsigned long long drawGeneration() {
+    return damage::generation();
+}
+
+Node::Node() : serial_(nextSerial_++) {
     arrival_ = nextArrival_++;
+}
+
+void Node::markDirty() {
+    if (drawnBy_)
+        drawnBy_->markDirty();
+    else
+        damage::node(serial_);
 }
 
 Node::~Node() {
@@ -405,6 +412,40 @@ void Node::visit(DrawContext& context, const Affine& parentWorld) {
 }
 
 void Node::draw(DrawContext&, const Affine&) {}
+
+Rect Node::drawnBounds() const {
+    return {};
+}
+
+namespace {
+// The canvas pixels a node-space rectangle can touch, with a pixel to spare for filtering.
+PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
+    if (local.size.width <= 0 || local.size.height <= 0)
+        return {};
+    Rect box = transformedBox(canvasFromNode * Affine::translation(local.origin.x, local.origin.y),
+                              local.size);
+    if (!std::isfinite(box.origin.x) || !std::isfinite(box.origin.y) ||
+        !std::isfinite(box.size.width) || !std::isfinite(box.size.height))
+        return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21}; // somewhere: assume everywhere
+    auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
+    int x0 = clampToInt(std::floor(box.minX())) - 1, y0 = clampToInt(std::floor(box.minY())) - 1;
+    int x1 = clampToInt(std::ceil(box.maxX())) + 1, y1 = clampToInt(std::ceil(box.maxY())) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
+void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const {
+    if (!visible_)
+        return;
+    Affine canvasFromNode = canvasFromParent * nodeToParentTransform();
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
+        children[i]->collectDrawn(list, canvasFromNode);
+    list.push_back({serial_, canvasBox(canvasFromNode, drawnBounds())});
+    for (; i < children.size(); ++i)
+        children[i]->collectDrawn(list, canvasFromNode);
+}
 
 // Description ---------------------------------------------------------------------------------
 

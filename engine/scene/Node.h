@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Damage.h"
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -136,6 +137,17 @@ public:
     // Drawing: visit draws children with negative z, then this node, then the rest.
     virtual void visit(DrawContext& context, const Affine& parentWorld);
     virtual void draw(DrawContext& context, const Affine& world);
+    // The node-space rectangle this node's own drawing stays within; empty (the default) for
+    // nodes that draw nothing themselves.
+    virtual Rect drawnBounds() const;
+    // Lists this subtree as visit would draw it, with each node's canvas box, so the director
+    // can tell which region of the frame changed.
+    void collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const;
+    // Reports that this node's look changed. Widgets call it from every setter that changes
+    // what they draw; a part drawn by another node reports to that node instead.
+    void markDirty();
+    void setDrawnBy(Node* owner) { drawnBy_ = owner; }
+    uint64_t serial() const { return serial_; }
 
     // Self-description for dumps and tests. Derived classes add their own fields.
     virtual void describe(nlohmann::json& out) const;
@@ -155,6 +167,9 @@ private:
     mutable bool childrenSorted_ = true;
     unsigned arrival_ = 0;
     static inline unsigned nextArrival_ = 0;
+    uint64_t serial_; // unique for the process: addresses are reused, serials never
+    static inline uint64_t nextSerial_ = 1;
+    Node* drawnBy_ = nullptr; // the node that draws this one as its part, if any; not owned
 
     Vec2 position_;
     Vec2 anchor_;
@@ -178,8 +193,10 @@ private:
 // The node and its subtree as JSON: describe() of each node plus "children" in drawing order.
 nlohmann::json describeTree(const Node* node);
 
-// Bumped by every change that alters what a frame shows, so an unchanged screen is not redrawn.
+// A change that alters what a frame shows and that no single node accounts for: the next frame
+// is redrawn in full.
 void markDirty();
+// Bumped by every change that alters what a frame shows, so an unchanged screen is not redrawn.
 unsigned long long drawGeneration();
 
 } // namespace engine

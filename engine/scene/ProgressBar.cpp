@@ -53,6 +53,7 @@ void ProgressBar::setSprite(Sprite* sprite) {
         return;
     sprite_ = sprite;
     if (sprite_) {
+        sprite_->setDrawnBy(this);
         setContentSize(sprite_->getContentSize());
         sprite_->setColor(getColor());
         sprite_->setOpacity(getOpacity());

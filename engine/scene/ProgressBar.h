@@ -28,6 +28,7 @@ public:
     void setColor(Color3B color) override;
     void setOpacity(uint8_t opacity) override;
     void draw(DrawContext& context, const Affine& world) override;
+    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
     void describe(nlohmann::json& out) const override;
 
 protected:

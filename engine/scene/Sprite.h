@@ -34,6 +34,7 @@ public:
     const std::string& getImageName() const { return imageName_; }
 
     void draw(DrawContext& context, const Affine& world) override;
+    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
     void describe(nlohmann::json& out) const override;
 
 protected:

@@ -84,11 +84,17 @@ bool MenuItemSprite::initWithSprites(Sprite* normal, Sprite* selected, Sprite* d
     for (Sprite* look : {normal, selected, disabled}) {
         if (!look)
             continue;
+        look->setDrawnBy(this);
         look->setAnchorPoint({0, 0});
         look->setPosition({0, 0});
     }
     setContentSize(normal->getContentSize());
     return true;
+}
+
+Rect MenuItemSprite::drawnBounds() const {
+    Sprite* look = currentImage();
+    return look ? look->getBoundingBox() : Rect{};
 }
 
 Sprite* MenuItemSprite::currentImage() const {

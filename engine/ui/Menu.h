@@ -54,6 +54,7 @@ public:
     void setColor(Color3B color) override;
     void setOpacity(uint8_t opacity) override;
     void draw(DrawContext& context, const Affine& world) override;
+    Rect drawnBounds() const override;
     void describe(nlohmann::json& out) const override;
 
 protected:

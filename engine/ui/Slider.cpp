@@ -70,8 +70,10 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
     thumbPressed_ = loadLook(pressed, "pressed thumb");
     thumbDisabled_ = loadLook(disabled, "disabled thumb");
     for (Sprite* thumb : {thumbNormal_.get(), thumbPressed_.get(), thumbDisabled_.get()})
-        if (thumb)
+        if (thumb) {
+            thumb->setDrawnBy(this);
             applyTint(thumb);
+        }
     layout();
 }
 
@@ -83,6 +85,7 @@ void Slider::rebuildBar() {
             logf("Slider: track image '%s' is missing", barFile_.c_str());
     }
     if (bar_) {
+        bar_->setDrawnBy(this);
         bar_->setAnchorPoint({0, 0});
         applyTint(bar_.get());
         if (!sizeSet_) {
@@ -110,6 +113,7 @@ void Slider::rebuildProgress() {
     for (Node* node :
          {static_cast<Node*>(progressSlices_.get()), static_cast<Node*>(progressBar_.get())})
         if (node) {
+            node->setDrawnBy(this);
             node->setAnchorPoint({0, 0});
             applyTint(node);
         }
@@ -288,6 +292,22 @@ void Slider::draw(DrawContext& context, const Affine& world) {
         progressBar_->visit(context, world);
     if (Sprite* thumb = currentThumb())
         thumb->visit(context, world);
+}
+
+Rect Slider::drawnBounds() const {
+    // The thumb may stand out of the track's box.
+    Rect bounds{{0, 0}, getContentSize()};
+    for (const Node* part :
+         {static_cast<const Node*>(bar_.get()), static_cast<const Node*>(progressSlices_.get()),
+          static_cast<const Node*>(progressBar_.get()), static_cast<const Node*>(currentThumb())}) {
+        if (!part)
+            continue;
+        Rect box = part->getBoundingBox();
+        float x0 = std::min(bounds.minX(), box.minX()), y0 = std::min(bounds.minY(), box.minY());
+        float x1 = std::max(bounds.maxX(), box.maxX()), y1 = std::max(bounds.maxY(), box.maxY());
+        bounds = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return bounds;
 }
 
 void Slider::describe(nlohmann::json& out) const {
