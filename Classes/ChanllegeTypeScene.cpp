@@ -45,13 +45,6 @@ void addDialogButton(PopupLayer& dialog, int tag) {
             dialog.addButton(b.normal, b.pressed, "", tag);
 }
 
-MenuItem* cornerButton(const char* normal, const char* pressed, const char* disabled, int tag,
-                       MenuItem::Callback onClick) {
-    MenuItem* item = MenuItemImage::create(normal, pressed, disabled, std::move(onClick));
-    if (item)
-        item->setTag(tag);
-    return item;
-}
 } // namespace
 
 bool ChanllegeTypeScene::init() {
@@ -59,11 +52,11 @@ bool ChanllegeTypeScene::init() {
         return false;
     auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
     placeInCorner(*this,
-                  cornerButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
+                  taggedButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
                   Corner::BottomRight, 0);
     placeInCorner(
         *this,
-        cornerButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
+        taggedButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
         Corner::TopRight, 0);
     return true;
 }

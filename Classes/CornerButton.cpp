@@ -25,3 +25,17 @@ MenuItem* placeInCorner(BaseScene& scene, MenuItem* item, Corner corner, int z) 
     scene.addChild(menu, z);
     return item;
 }
+
+MenuItem* addBackButton(BaseScene& scene, MenuItem::Callback onClick, int z) {
+    return placeInCorner(
+        scene, MenuItemImage::create("back.png", "back_selected.png", "", std::move(onClick)),
+        Corner::TopRight, z);
+}
+
+MenuItem* taggedButton(const char* normal, const char* pressed, const char* disabled, int tag,
+                       MenuItem::Callback onClick) {
+    MenuItem* item = MenuItemImage::create(normal, pressed, disabled, std::move(onClick));
+    if (item)
+        item->setTag(tag);
+    return item;
+}

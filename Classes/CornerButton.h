@@ -12,3 +12,10 @@ enum class Corner { TopRight, BottomRight, BottomLeft };
 // Places `item` in `corner` (by its size times its scale) and adds its menu to `scene` at `z`.
 // Does nothing when the item could not be made.
 engine::MenuItem* placeInCorner(BaseScene& scene, engine::MenuItem* item, Corner corner, int z);
+
+// The back arrow in the top-right corner of the screens that leave through it.
+engine::MenuItem* addBackButton(BaseScene& scene, engine::MenuItem::Callback onClick, int z);
+
+// A button from image files (normal, pressed, disabled) carrying a tag.
+engine::MenuItem* taggedButton(const char* normal, const char* pressed, const char* disabled,
+                               int tag, engine::MenuItem::Callback onClick);

@@ -13,28 +13,17 @@
 
 using namespace engine;
 
-namespace {
-MenuItem* spriteButton(const char* normal, const char* pressed, const char* disabled, int tag,
-                       std::function<void(Ref*)> onClick) {
-    auto* item = MenuItemSprite::create(Sprite::create(normal), Sprite::create(pressed),
-                                        Sprite::create(disabled), std::move(onClick));
-    if (item)
-        item->setTag(tag);
-    return item;
-}
-} // namespace
-
 bool HuemindGameScene::init() {
     if (!BaseScene::init())
         return false;
     initColorMenu();
     auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
     placeInCorner(*this,
-                  spriteButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
+                  taggedButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
                   Corner::BottomRight, 0);
     placeInCorner(
         *this,
-        spriteButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
+        taggedButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
         Corner::TopRight, 0);
     return true;
 }

@@ -8,10 +8,8 @@ using namespace engine;
 bool HuemindHelpScene::init() {
     if (!BaseScene::init())
         return false;
-    placeInCorner(*this,
-                  MenuItemImage::create("back.png", "back_selected.png", "",
-                                        [this](Ref* sender) { menuBackCallback(sender); }),
-                  Corner::TopRight, 1);
+    addBackButton(
+        *this, [this](Ref* sender) { menuBackCallback(sender); }, 1);
     return true;
 }
 

@@ -9,10 +9,8 @@ using namespace engine;
 bool HuemindMainScene::init() {
     if (!BaseScene::init())
         return false;
-    placeInCorner(*this,
-                  MenuItemImage::create("back.png", "back_selected.png", "",
-                                        [this](Ref* sender) { menuCloseCallback(sender); }),
-                  Corner::TopRight, 1);
+    addBackButton(
+        *this, [this](Ref* sender) { menuCloseCallback(sender); }, 1);
 
     auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
     struct Button {

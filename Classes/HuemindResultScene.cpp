@@ -26,8 +26,7 @@ bool HuemindResultScene::init() {
     if (!BaseScene::init())
         return false;
     auto onBack = [this](Ref* sender) { menuBackCallback(sender); };
-    placeInCorner(*this, MenuItemImage::create("back.png", "back_selected.png", "", onBack),
-                  Corner::TopRight, 0);
+    addBackButton(*this, onBack, 0);
     auto* next = MenuItemSprite::create(Sprite::create("continue.png"),
                                         Sprite::create("continue_selected.png"),
                                         Sprite::create("continue_selected.png"), onBack);

@@ -33,10 +33,8 @@ HuemindSettingScene* HuemindSettingScene::createScene() {
 bool HuemindSettingScene::init() {
     if (!BaseScene::init())
         return false;
-    placeInCorner(*this,
-                  MenuItemImage::create("back.png", "back_selected.png", "",
-                                        [this](Ref* sender) { menuBackCallback(sender); }),
-                  Corner::TopRight, 1);
+    addBackButton(
+        *this, [this](Ref* sender) { menuBackCallback(sender); }, 1);
     return true;
 }
 
