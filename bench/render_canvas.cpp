@@ -3,6 +3,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -111,6 +112,49 @@ void BM_Part(benchmark::State& state) {
 BENCHMARK(BM_Part)
     ->ArgName("clear/20sprites/5rotated/halfFill/20scaled/20tinted")
     ->DenseRange(0, 5)
+    ->Unit(benchmark::kMicrosecond);
+
+// A figure's piece: a 380 x 380 frame, clear but for a flat, anti-aliased sector in one
+// quarter (about a tenth of the frame), premultiplied.
+Image sparsePiece() {
+    const int size = 380;
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = x + 0.5f - size / 2.0f, dy = size / 2.0f - (y + 0.5f);
+            const float r = std::hypot(dx, dy);
+            float cover = std::clamp(185 - r, 0.0f, 1.0f) * std::clamp(dx, 0.0f, 1.0f) *
+                          std::clamp(dy - dx * 0.6f, 0.0f, 1.0f);
+            const uint8_t a = static_cast<uint8_t>(cover * 255 + 0.5f);
+            uint8_t* p = image.row(y) + x * 4;
+            p[0] = p[1] = p[2] = p[3] = a;
+        }
+    return image;
+}
+
+// One piece turned about the frame's centre: 90 degrees is a pixel permutation, 60 filters;
+// at scale 1.5 (a 1440 x 960 window) both filter. Drawn from a texture, whose clear tiles are
+// known, and from a plain image, where they are not.
+void BM_RotatedSparsePiece(benchmark::State& state) {
+    Image frame(1440, 960);
+    Canvas canvas(frame);
+    canvas.clear({30, 30, 40, 255});
+    const float degrees = static_cast<float>(state.range(0));
+    const bool fromTexture = state.range(1) != 0;
+    const float scale = static_cast<float>(state.range(2)) / 100;
+    Ptr<Texture> texture = Texture::create(sparsePiece());
+    const Image plain = texture->image();
+    const Image& image = fromTexture ? texture->image() : plain;
+    const Affine m = Affine::scaling(scale, scale) * rotationAbout(degrees, 480, 320, 190);
+    for (auto _ : state) {
+        canvas.drawImage(image, {0, 0, 380, 380}, m, {255, 200, 100, 255});
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(fromTexture ? "texture" : "plain image");
+}
+BENCHMARK(BM_RotatedSparsePiece)
+    ->ArgNames({"degrees", "texture", "scale%"})
+    ->ArgsProduct({{90, 60}, {1, 0}, {100, 150}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Offscreen400DrawAndReadBack(benchmark::State& state) {

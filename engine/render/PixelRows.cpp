@@ -14,14 +14,14 @@ void blendImageRowScalar(uint8_t* dst, const uint8_t* src, int count) {
         blendPixel(dst, load(src));
 }
 
+void blendModulatedRowScalar(uint8_t* dst, const uint8_t* src, int count, uint32_t factors) {
+    for (int i = 0; i < count; ++i, dst += 4, src += 4)
+        blendPixel(dst, modulated(load(src), factors));
+}
+
 void blendSolidRowScalar(uint8_t* dst, int count, uint32_t colour) {
     for (int i = 0; i < count; ++i, dst += 4)
         store(dst, over(colour, load(dst)));
-}
-
-void modulateRowScalar(uint8_t* row, int count, uint32_t factors) {
-    for (int i = 0; i < count; ++i, row += 4)
-        store(row, modulated(load(row), factors));
 }
 
 } // namespace
@@ -47,27 +47,43 @@ template <bool Saturate> inline void blend4(uint8_t* dst, Bytes16 src, Bytes16 k
     std::memcpy(dst, &out, 16);
 }
 
+// Four image pixels over dst.
+inline void blendImage4(uint8_t* dst, Pixels4 s) {
+    uint64_t pair[2];
+    std::memcpy(pair, &s, 16);
+    // Runs of opaque or clear pixels, the bulk of a sprite, skip the arithmetic.
+    if (((pair[0] & pair[1]) & kAlphas) == kAlphas) {
+        std::memcpy(dst, &s, 16);
+        return;
+    }
+    if (((pair[0] | pair[1]) & kAlphas) == 0)
+        return;
+    Pixels4 alpha = s >> 24;
+    s &= (Pixels4)(alpha != 0); // a clear pixel adds nothing, whatever its colour bytes say
+    blend4<true>(dst, (Bytes16)s, (Bytes16)((255 - alpha) * 0x01010101u));
+}
+
 } // namespace
 
 void blendImageRow(uint8_t* dst, const uint8_t* src, int count) {
     int i = 0;
     for (; i + 4 <= count; i += 4, dst += 16, src += 16) {
-        uint64_t pair[2];
-        std::memcpy(pair, src, 16);
-        // Runs of opaque or clear pixels, the bulk of a sprite, skip the arithmetic.
-        if (((pair[0] & pair[1]) & kAlphas) == kAlphas) {
-            std::memcpy(dst, src, 16);
-            continue;
-        }
-        if (((pair[0] | pair[1]) & kAlphas) == 0)
-            continue;
         Pixels4 s;
         std::memcpy(&s, src, 16);
-        Pixels4 alpha = s >> 24;
-        s &= (Pixels4)(alpha != 0); // a clear pixel adds nothing, whatever its colour bytes say
-        blend4<true>(dst, (Bytes16)s, (Bytes16)((255 - alpha) * 0x01010101u));
+        blendImage4(dst, s);
     }
     blendImageRowScalar(dst, src, count - i);
+}
+
+void blendModulatedRow(uint8_t* dst, const uint8_t* src, int count, uint32_t factors) {
+    const Pixels4 k = {factors, factors, factors, factors};
+    int i = 0;
+    for (; i + 4 <= count; i += 4, dst += 16, src += 16) {
+        Bytes16 p;
+        std::memcpy(&p, src, 16);
+        blendImage4(dst, (Pixels4)mulDiv255(p, (Bytes16)k));
+    }
+    blendModulatedRowScalar(dst, src, count - i, factors);
 }
 
 void blendSolidRow(uint8_t* dst, int count, uint32_t colour) {
@@ -80,28 +96,16 @@ void blendSolidRow(uint8_t* dst, int count, uint32_t colour) {
     blendSolidRowScalar(dst, count - i, colour);
 }
 
-void modulateRow(uint8_t* row, int count, uint32_t factors) {
-    const Pixels4 k = {factors, factors, factors, factors};
-    int i = 0;
-    for (; i + 4 <= count; i += 4, row += 16) {
-        Bytes16 p;
-        std::memcpy(&p, row, 16);
-        Bytes16 out = mulDiv255(p, (Bytes16)k);
-        std::memcpy(row, &out, 16);
-    }
-    modulateRowScalar(row, count - i, factors);
-}
-
 #else
 
 void blendImageRow(uint8_t* dst, const uint8_t* src, int count) {
     blendImageRowScalar(dst, src, count);
 }
+void blendModulatedRow(uint8_t* dst, const uint8_t* src, int count, uint32_t factors) {
+    blendModulatedRowScalar(dst, src, count, factors);
+}
 void blendSolidRow(uint8_t* dst, int count, uint32_t colour) {
     blendSolidRowScalar(dst, count, colour);
-}
-void modulateRow(uint8_t* row, int count, uint32_t factors) {
-    modulateRowScalar(row, count, factors);
 }
 
 #endif

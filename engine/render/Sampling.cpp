@@ -28,10 +28,16 @@ void sampleLine(uint8_t* out, int count, const Window& w, int64_t u, int64_t v, 
         const Tap tx = tap(u, window.x0, window.x1), ty = tap(v, window.y0, window.y1);
         const uint8_t* top = window.row(ty.i0);
         const uint8_t* bottom = window.row(ty.i1);
-        uint64_t left =
-            lerpLanes(spread(load(top + tx.i0 * 4)), spread(load(bottom + tx.i0 * 4)), ty.f);
-        uint64_t right =
-            lerpLanes(spread(load(top + tx.i1 * 4)), spread(load(bottom + tx.i1 * 4)), ty.f);
+        const uint32_t topLeft = load(top + tx.i0 * 4), bottomLeft = load(bottom + tx.i0 * 4);
+        const uint32_t topRight = load(top + tx.i1 * 4), bottomRight = load(bottom + tx.i1 * 4);
+        // Mixing equal pixels gives that pixel, whatever the weights: the clear and the flat
+        // parts of a sprite, most of it, need no arithmetic.
+        if (topLeft == bottomLeft && topLeft == topRight && topLeft == bottomRight) {
+            store(out, topLeft);
+            continue;
+        }
+        uint64_t left = lerpLanes(spread(topLeft), spread(bottomLeft), ty.f);
+        uint64_t right = lerpLanes(spread(topRight), spread(bottomRight), ty.f);
         store(out, gather(lerpLanes(left, right, tx.f)));
     }
 }
@@ -39,8 +45,8 @@ void sampleLine(uint8_t* out, int count, const Window& w, int64_t u, int64_t v, 
 namespace {
 
 void resampleRowScalar(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
-                       std::size_t from) {
-    for (std::size_t i = from; i < taps.size(); ++i) {
+                       std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
         uint32_t f = static_cast<uint32_t>(taps.rightWeight[i] & 0xFFFF);
         uint64_t l = spread(load(source + taps.left[i] * 4));
         uint64_t r = spread(load(source + taps.right[i] * 4));
@@ -75,14 +81,14 @@ void ColumnTaps::set(std::size_t i, Tap t) {
 
 using namespace simd;
 
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps) {
-    const std::size_t n = taps.size();
+void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
+                 std::size_t to) {
     const int32_t* lefts = taps.left.data();
     const int32_t* rights = taps.right.data();
     const uint64_t* leftWeights = taps.leftWeight.data();
     const uint64_t* rightWeights = taps.rightWeight.data();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
         // Built lane by lane: going through memory would stall on store forwarding.
         auto at = [&](int32_t index) { return load(source + index * 4); };
         Pixels4 l = {at(lefts[i]), at(lefts[i + 1]), at(lefts[i + 2]), at(lefts[i + 3])};
@@ -95,7 +101,7 @@ void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps) {
         Bytes16 px = __builtin_convertvector(sum >> 8, Bytes16);
         std::memcpy(out + i * 4, &px, 16);
     }
-    resampleRowScalar(out, source, taps, i);
+    resampleRowScalar(out, source, taps, i, to);
 }
 
 void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f) {
@@ -116,8 +122,9 @@ void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int byte
 
 #else
 
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps) {
-    resampleRowScalar(out, source, taps, 0);
+void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
+                 std::size_t to) {
+    resampleRowScalar(out, source, taps, from, to);
 }
 void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f) {
     lerpBytesScalar(out, top, bottom, bytes, f);

@@ -49,8 +49,9 @@ struct ColumnTaps {
     std::size_t size() const { return left.size(); }
 };
 
-// Resamples one source row through `taps`.
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps);
+// Resamples one source row through taps [from, to), into out[from, to) (pixels).
+void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
+                 std::size_t to);
 
 // out = (top * (256 - f) + bottom * f) / 256, rounded, byte by byte.
 void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f);

@@ -25,8 +25,11 @@ public:
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
 
+    ~Texture() override;
+
 private:
-    Texture(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {}
+    // The image never changes after this, which lets draws keep facts about it (see AlphaTiles).
+    Texture(Image image, std::string path);
     Image image_;
     std::string path_;
 };

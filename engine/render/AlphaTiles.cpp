@@ -1,0 +1,174 @@
+#include "engine/render/AlphaTiles.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine::raster {
+
+namespace {
+
+enum : uint8_t { kUnknown = 0, kClear = 1, kVisible = 2 };
+
+// The alpha bytes of two pixels, as a word loaded from memory (in either byte order).
+constexpr uint64_t kAlphaBytes =
+    std::bit_cast<uint64_t>(std::array<uint8_t, 8>{0, 0, 0, 255, 0, 0, 0, 255});
+
+struct Registry {
+    std::mutex mutex;
+    // Null until the image is first drawn: most textures never need a map.
+    std::unordered_map<const Image*, std::unique_ptr<AlphaTiles>> maps;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry; // never destroyed: textures may outlive static teardown
+    return *r;
+}
+
+bool wellFormed(const Image& image) {
+    return !image.empty() &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+}
+
+} // namespace
+
+AlphaTiles::AlphaTiles(const Image& image)
+    : image_(image), columns_((image.width + kSize - 1) >> kShift),
+      rows_((image.height + kSize - 1) >> kShift),
+      states_(new std::atomic<uint8_t>[static_cast<std::size_t>(columns_) * rows_]) {
+    for (std::size_t i = 0, n = static_cast<std::size_t>(columns_) * rows_; i < n; ++i)
+        states_[i].store(kUnknown, std::memory_order_relaxed);
+}
+
+bool AlphaTiles::scan(int tileX, int tileY) const {
+    const int x0 = tileX << kShift, x1 = std::min(x0 + kSize, image_.width);
+    const int y0 = tileY << kShift, y1 = std::min(y0 + kSize, image_.height);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = image_.row(y) + static_cast<std::size_t>(x0) * 4;
+        uint64_t any = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t pair;
+            std::memcpy(&pair, p + i, 8);
+            any |= pair;
+        }
+        if (any & kAlphaBytes)
+            return true;
+        for (; i < bytes; i += 4)
+            if (p[i + 3] != 0)
+                return true;
+    }
+    return false;
+}
+
+bool AlphaTiles::tileVisible(int tileX, int tileY) const {
+    std::atomic<uint8_t>& state = states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
+    uint8_t s = state.load(std::memory_order_relaxed);
+    if (s == kUnknown) {
+        s = scan(tileX, tileY) ? kVisible : kClear;
+        state.store(s, std::memory_order_relaxed);
+    }
+    return s == kVisible;
+}
+
+void AlphaTiles::visibleRow(int tileX, int tileY, int count, uint8_t* out) const {
+    const std::atomic<uint8_t>* states =
+        &states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
+    for (int i = 0; i < count; ++i) {
+        const uint8_t s = states[i].load(std::memory_order_relaxed);
+        out[i] = s == kUnknown ? tileVisible(tileX + i, tileY) : s == kVisible;
+    }
+}
+
+void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
+    constexpr int kShift = AlphaTiles::kShift;
+    tileX0 = w.x0 >> kShift;
+    tileY0 = w.y0 >> kShift;
+    columns = ((w.x1 - 1) >> kShift) - tileX0 + 1;
+    rows = ((w.y1 - 1) >> kShift) - tileY0 + 1;
+    const std::size_t width = static_cast<std::size_t>(columns);
+    visible.resize(width * rows);
+    reach.resize(width * rows);
+    int minY = rows, maxY = -1;
+    std::vector<uint8_t> anyInColumn(width, 0);
+    uint8_t every = 1;
+    for (int ty = 0; ty < rows; ++ty) {
+        uint8_t* row = &visible[ty * width];
+        map.visibleRow(tileX0, tileY0 + ty, columns, row);
+        uint8_t any = 0;
+        for (std::size_t tx = 0; tx < width; ++tx) {
+            any |= row[tx];
+            every &= row[tx];
+            anyInColumn[tx] |= row[tx];
+        }
+        if (any) {
+            minY = std::min(minY, ty);
+            maxY = ty;
+        }
+    }
+    // A footprint starting in a tile reaches the tile, its right, lower and lower right ones.
+    for (int ty = 0; ty < rows; ++ty) {
+        const uint8_t* row = &visible[ty * width];
+        const uint8_t* below = ty + 1 < rows ? row + width : row;
+        uint8_t* out = &reach[ty * width];
+        for (std::size_t tx = 0; tx + 1 < width; ++tx)
+            out[tx] = row[tx] | row[tx + 1] | below[tx] | below[tx + 1];
+        out[width - 1] = row[width - 1] | below[width - 1];
+    }
+    everyTileVisible = every != 0;
+    if (maxY < 0) {
+        boxX0 = boxY0 = boxX1 = boxY1 = 0;
+        return;
+    }
+    int minX = 0, maxX = columns - 1;
+    while (!anyInColumn[minX])
+        ++minX;
+    while (!anyInColumn[maxX])
+        --maxX;
+    boxX0 = std::max((tileX0 + minX) << kShift, w.x0);
+    boxX1 = std::min((tileX0 + maxX + 1) << kShift, w.x1);
+    boxY0 = std::max((tileY0 + minY) << kShift, w.y0);
+    boxY1 = std::min((tileY0 + maxY + 1) << kShift, w.y1);
+}
+
+std::shared_ptr<const WindowTiles> AlphaTiles::windowTiles(const pixel::Window& w) const {
+    constexpr std::size_t kKept = 32;
+    std::lock_guard lock(windowsMutex_);
+    for (const KeptWindow& kept : windows_)
+        if (kept.x0 == w.x0 && kept.y0 == w.y0 && kept.x1 == w.x1 && kept.y1 == w.y1)
+            return kept.tiles;
+    auto tiles = std::make_shared<WindowTiles>();
+    tiles->build(*this, w);
+    if (windows_.size() == kKept)
+        windows_.erase(windows_.begin());
+    windows_.push_back({w.x0, w.y0, w.x1, w.y1, tiles});
+    return tiles;
+}
+
+void trackUnchangingImage(const Image& image) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.maps[&image];
+}
+
+void forgetUnchangingImage(const Image& image) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.maps.erase(&image);
+}
+
+const AlphaTiles* alphaTilesOf(const Image& image) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.maps.find(&image);
+    if (it == r.maps.end() || !wellFormed(image))
+        return nullptr;
+    if (!it->second)
+        it->second = std::make_unique<AlphaTiles>(image);
+    return it->second.get();
+}
+
+} // namespace engine::raster

@@ -1,0 +1,79 @@
+#pragma once
+// Which 8 x 8 tiles of an image hold any pixel with non-zero alpha, so that draws can skip the
+// clear parts of a sprite without reading them. A pixel with alpha 0 adds nothing to a draw (a
+// bilinear mix of four of them has alpha 0 too), so skipping it never changes a byte.
+//
+// Only images that can no longer change get a map: a texture's image is registered for as long as
+// the texture lives. Any other image (a render target's, a label's) is drawn without one.
+
+#include "engine/render/Image.h"
+#include "engine/render/Sampling.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine::raster {
+
+struct WindowTiles;
+
+class AlphaTiles {
+public:
+    static constexpr int kShift = 3;
+    static constexpr int kSize = 1 << kShift;
+
+    explicit AlphaTiles(const Image& image);
+
+    // Whether the tile holds a pixel with non-zero alpha; examined the first time it is asked.
+    bool tileVisible(int tileX, int tileY) const;
+    // tileVisible of `count` tiles along tile row tileY from tileX, as 1 or 0 into `out`.
+    void visibleRow(int tileX, int tileY, int count, uint8_t* out) const;
+    // The tiles under a window of the image: built the first time, then kept, a few windows
+    // per image (a sprite draws the same frame every frame).
+    std::shared_ptr<const WindowTiles> windowTiles(const pixel::Window& window) const;
+
+private:
+    bool scan(int tileX, int tileY) const;
+
+    const Image& image_;
+    int columns_, rows_;
+    // 0 not yet examined, 1 clear, 2 visible. Relaxed atomics: racing draws store equal values.
+    std::unique_ptr<std::atomic<uint8_t>[]> states_;
+    struct KeptWindow {
+        int x0, y0, x1, y1;
+        std::shared_ptr<const WindowTiles> tiles;
+    };
+    mutable std::mutex windowsMutex_;
+    mutable std::vector<KeptWindow> windows_; // oldest first
+};
+
+// The tiles under one draw's source window, copied out of the map so that the inner loops test
+// a tile with one load. Grid cell (0, 0) is the map's tile holding the window's top-left pixel.
+struct WindowTiles {
+    int tileX0 = 0, tileY0 = 0, columns = 0, rows = 0;
+    std::vector<uint8_t> visible; // 1: the tile holds a visible pixel
+    // 1: a 2 x 2 filter footprint whose top-left pixel lies in the tile may read a visible pixel
+    // (the tile or its right, lower or lower right neighbour is visible).
+    std::vector<uint8_t> reach;
+    // The visible tiles' bounding box in image pixels, inside the window; empty when none.
+    int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
+
+    bool everyTileVisible = false; // then nothing can be skipped
+
+    void build(const AlphaTiles& map, const pixel::Window& window);
+    bool anyVisible() const { return boxX1 > boxX0; }
+    std::size_t cell(int x, int y) const {
+        return static_cast<std::size_t>((y >> AlphaTiles::kShift) - tileY0) * columns +
+               ((x >> AlphaTiles::kShift) - tileX0);
+    }
+};
+
+// Registers an image that stays unchanged, at this address, until it is forgotten.
+void trackUnchangingImage(const Image& image);
+void forgetUnchangingImage(const Image& image);
+// The tile map of a registered, well-formed image; nothing for any other image. The map lives
+// until the image is forgotten.
+const AlphaTiles* alphaTilesOf(const Image& image);
+
+} // namespace engine::raster

@@ -1,0 +1,45 @@
+#pragma once
+// The ways Canvas::drawImage fills the covered pixels, one per kind of transform, and what they
+// share. All produce the bytes that the path for any affine map (drawGeneralEveryPixel) does,
+// except the axis-aligned one, which filters separably (within one step of it).
+
+#include "engine/render/AlphaTiles.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Coverage.h"
+#include "engine/render/Sampling.h"
+
+#include <cstdint>
+
+namespace engine::raster {
+
+struct Source {
+    pixel::Window window; // the visible part of the source rectangle: filtering clamps to it
+    int originX, originY; // the source rectangle's top-left corner in image pixels
+    const WindowTiles* tiles = nullptr; // where the window is clear; null: nowhere known
+};
+
+// A source-rectangle coordinate as an image pixel position (pixel centres at integers), fixed
+// point, biased so that truncating to the weight's precision rounds.
+int64_t toFixed(double rectCoordinate, int origin);
+int64_t stepToFixed(double step);
+
+// Blends a sampled row, modulated on the way when `modulate` is set.
+void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate);
+
+// Axis-aligned maps: the covered `area`, filtered separably, skipping clear source tiles.
+void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
+                     const uint32_t* modulate);
+
+// Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
+// multiples of 90 degrees, mirrors) are copied instead of filtered.
+void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate);
+// The same bytes the plain way: every covered pixel filtered.
+void drawGeneralEveryPixel(Image& target, const Coverage& cov, const Source& s,
+                           const uint32_t* modulate);
+
+// What Canvas::drawImage draws, always through drawGeneralEveryPixel: the reference that the
+// shortcuts are checked against.
+void drawImageEveryPixel(Canvas& canvas, const Image& image, PixelRect src,
+                         const Affine& canvasFromSource, Modulate modulate = {});
+
+} // namespace engine::raster

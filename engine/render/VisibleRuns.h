@@ -1,0 +1,140 @@
+#pragma once
+// Which runs of a canvas row's samples may read a visible source pixel, from the tiles of the
+// source window (see WindowTiles). The draws filter and blend only those runs: a sample whose
+// whole filter footprint is clear has alpha 0 and adds nothing.
+
+#include "engine/render/AlphaTiles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace engine::raster {
+
+// Samples per visibility test, at most: few enough to follow a shape's outline, enough that the
+// test costs little next to filtering.
+inline constexpr int kChunk = 8;
+
+// One source coordinate along a canvas row: sample k sits at start + k * step, and filtering
+// clamps its pixel indices to [lo, hi).
+struct SampleAxis {
+    int64_t start, step;
+    int lo, hi;
+    int64_t at(int k) const { return start + k * step; }
+    // The pixel of sample k, or the one `next` after it, as filtering clamps them.
+    int index(int k, int next = 0) const {
+        return static_cast<int>(std::clamp<int64_t>((at(k) >> 32) + next, lo, hi - 1));
+    }
+};
+
+// Narrows [from, to) to the samples whose footprints meet the visible tiles' bounding box. The
+// samples move linearly, so these form one run: estimated, then settled by exact tests.
+void clipToBox(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int& from, int& to);
+
+// Calls draw(begin, end) for the runs of samples [from, to) that may read a visible pixel,
+// testing them a chunk at a time. A chunk's samples lie between its first and the next chunk's
+// first; a chunk moves at most a tile on each axis, so they lie in those two samples' tiles (or,
+// a chunk of one sample, in the first's). The reach of a tile already covers footprints spilling
+// into its right and lower neighbours.
+template <class Draw>
+void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int from, int to,
+                 Draw&& draw) {
+    constexpr int kTileShift = 32 + AlphaTiles::kShift;
+    // The tile of a sample position, clamped as filtering clamps its pixel.
+    auto column = [&](int64_t p) {
+        return static_cast<int>(
+            std::clamp<int64_t>((p >> kTileShift) - t.tileX0, 0, t.columns - 1));
+    };
+    auto row = [&](int64_t p) {
+        return static_cast<int>(std::clamp<int64_t>((p >> kTileShift) - t.tileY0, 0, t.rows - 1));
+    };
+    constexpr int64_t kTile = int64_t(1) << kTileShift;
+    const int64_t stride = std::max(std::abs(u.step), std::abs(v.step));
+    const int chunk =
+        static_cast<int>(std::clamp<int64_t>(kTile / std::max<int64_t>(stride, 1), 1, kChunk));
+    int64_t pu = u.at(from), pv = v.at(from);
+    int column0 = column(pu), row0 = row(pv);
+    int runFrom = -1; // the first sample of the run being gathered
+    for (int k = from; k < to; k += chunk) {
+        int column1, row1;
+        if (k + chunk < to) {
+            pu += chunk * u.step;
+            pv += chunk * v.step;
+            column1 = column(pu);
+            row1 = row(pv);
+        } else {
+            column1 = column(u.at(to - 1));
+            row1 = row(v.at(to - 1));
+        }
+        const uint8_t* reach0 = t.reach.data() + static_cast<std::size_t>(row0) * t.columns;
+        const uint8_t* reach1 = t.reach.data() + static_cast<std::size_t>(row1) * t.columns;
+        const bool visible =
+            (reach0[column0] | reach0[column1] | reach1[column0] | reach1[column1]) != 0;
+        column0 = column1;
+        row0 = row1;
+        if (visible) {
+            if (runFrom < 0)
+                runFrom = k;
+        } else if (runFrom >= 0) {
+            draw(runFrom, k);
+            runFrom = -1;
+        }
+    }
+    if (runFrom >= 0)
+        draw(runFrom, to);
+}
+
+// For a row on pixel centres moving one pixel a sample along a source row or column: calls
+// draw(begin, end) for the runs of samples [from, to) whose pixel lies in a visible tile, one
+// tile at a time. A sample on a centre reads its own pixel only (the other weights are 0).
+template <class Draw>
+void visibleRunsOnCentres(const WindowTiles& t, int x0, int y0, int stepX, int stepY, int from,
+                          int to, Draw&& draw) {
+    constexpr int kShift = AlphaTiles::kShift, kMask = AlphaTiles::kSize - 1;
+    const bool alongX = stepX != 0;
+    const int step = alongX ? stepX : stepY;
+    int runFrom = -1;
+    for (int k = from; k < to;) {
+        const int x = x0 + k * stepX, y = y0 + k * stepY;
+        const int moving = alongX ? x : y;
+        const int inTile = step > 0 ? AlphaTiles::kSize - (moving & kMask) : (moving & kMask) + 1;
+        const std::size_t cell = static_cast<std::size_t>((y >> kShift) - t.tileY0) * t.columns +
+                                 ((x >> kShift) - t.tileX0);
+        if (t.visible[cell]) {
+            if (runFrom < 0)
+                runFrom = k;
+        } else if (runFrom >= 0) {
+            draw(runFrom, k);
+            runFrom = -1;
+        }
+        k += inTile;
+    }
+    if (runFrom >= 0)
+        draw(runFrom, to);
+}
+
+// Calls draw(begin, end) for each run of pixels of [x0, x1) in image row y (all inside the
+// window) that lies in visible tiles: where an unscaled copy reads.
+template <class Draw>
+void visibleRunsInRow(const WindowTiles& t, int y, int x0, int x1, Draw&& draw) {
+    if (y < t.boxY0 || y >= t.boxY1)
+        return;
+    x0 = std::max(x0, t.boxX0);
+    x1 = std::min(x1, t.boxX1);
+    int runFrom = -1;
+    for (int x = x0; x < x1;) {
+        const int tileEnd = ((x >> AlphaTiles::kShift) + 1) << AlphaTiles::kShift;
+        if (t.visible[t.cell(x, y)]) {
+            if (runFrom < 0)
+                runFrom = x;
+        } else if (runFrom >= 0) {
+            draw(runFrom, x);
+            runFrom = -1;
+        }
+        x = tileEnd;
+    }
+    if (runFrom >= 0)
+        draw(runFrom, x1);
+}
+
+} // namespace engine::raster

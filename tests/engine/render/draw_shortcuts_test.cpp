@@ -1,0 +1,266 @@
+// The shortcuts of drawImage (skipping clear tiles of a texture, copying rows that land on pixel
+// centres) must leave exactly the bytes of plain filtering.
+
+#include "engine/core/Ref.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawPaths.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace engine {
+namespace {
+
+void put(Image& image, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = image.row(y) + x * 4;
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = a;
+}
+
+// A sprite sheet as the game's: mostly clear, a soft-edged disc, lone pixels at the edges of clear
+// tiles (on multiples of 8 and 16), where only a filter footprint spilling over a tile edge
+// reaches them, and clear pixels with colour bytes left in them, which must add nothing.
+Image sparseSheet(int w, int h, unsigned seed) {
+    Image image(w, h);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot(x + 0.5 - w * 0.6, y + 0.5 - h * 0.4);
+            const double cover = std::clamp(h * 0.22 - d, 0.0, 1.0);
+            const uint8_t a = static_cast<uint8_t>(cover * 255 + 0.5);
+            if (a)
+                put(image, x, y, uint8_t(a * (x * 7 % 256) / 255),
+                    uint8_t(a * (y * 13 % 256) / 255), uint8_t(a / 2), a);
+            else if (random() % 5 == 0)
+                put(image, x, y, uint8_t(random()), uint8_t(random()), uint8_t(random()), 0);
+        }
+    for (int y = 0; y < 6; ++y) // a band along the top, for long visible runs
+        for (int x = 20; x < w; ++x)
+            put(image, x, y, uint8_t(x), uint8_t(x), 40, uint8_t(x + 100));
+    // Reached only across a tile's lower edge, its right edge, its lower right corner; inside a
+    // tile's corner; at the image's corner.
+    for (auto [x, y] : {std::pair{8, 32}, {64, 56}, {32, 64}, {15, 15}, {0, 0}})
+        if (x < w && y < h)
+            put(image, x, y, 9, 200, 120, 200);
+    put(image, w - 1, h - 1, 1, 1, 1, 1); // the faintest visible pixel, alone in a part tile
+    return image;
+}
+
+Image backdrop(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            put(image, x, y, uint8_t(x * 3), uint8_t(y * 5), 90, 255);
+    return image;
+}
+
+// As a node places a sprite: turned by `degrees` about the frame's centre, scaled, then moved.
+Affine placed(float degrees, float sx, float sy, PixelRect frame, float x, float y) {
+    const float t = degrees * 3.14159265358979f / 180, c = std::cos(t), s = std::sin(t);
+    Affine turn{c * sx, s * sx, -s * sy, c * sy, 0, 0};
+    if (degrees == 0)
+        turn = Affine::scaling(sx, sy);
+    return Affine::translation(x, y) * turn *
+           Affine::translation(-frame.width / 2.0f, -frame.height / 2.0f);
+}
+
+struct DrawCase {
+    Affine m;
+    Modulate modulate;
+    PixelRect clip;
+};
+
+std::string describe(const DrawCase& c) {
+    const Affine& m = c.m;
+    return "m {" + std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.c) +
+           " " + std::to_string(m.d) + " " + std::to_string(m.tx) + " " + std::to_string(m.ty) +
+           "} clip " + std::to_string(c.clip.x) + "," + std::to_string(c.clip.y) + " " +
+           std::to_string(c.clip.width) + "x" + std::to_string(c.clip.height) + " alpha " +
+           std::to_string(c.modulate.a);
+}
+
+class DrawShortcuts : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::drain(); }
+
+    // The canvas after one draw of `frame` of `image` (or of the texture's image).
+    Image draw(const Image& image, PixelRect frame, const DrawCase& c, bool everyPixel = false) {
+        Image out = backdrop(kCanvas, kCanvas);
+        Canvas canvas(out);
+        canvas.setClip(c.clip);
+        if (everyPixel)
+            raster::drawImageEveryPixel(canvas, image, frame, c.m, c.modulate);
+        else
+            canvas.drawImage(image, frame, c.m, c.modulate);
+        return out;
+    }
+
+    // Drawn from a texture (clear tiles known) and from a plain image (nothing known): equal.
+    // Off the axes, both equal plain filtering of every pixel.
+    void expectSameBytes(const Texture& texture, PixelRect frame, const DrawCase& c) {
+        const Image plain = texture.image();
+        const Image viaTexture = draw(texture.image(), frame, c);
+        ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c)), "") << describe(c);
+        if (c.m.b != 0 || c.m.c != 0) {
+            ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c, true)), "")
+                << describe(c) << " (every pixel filtered)";
+        }
+    }
+
+    // Where two canvases first differ, or nothing.
+    static std::string firstDifference(const Image& got, const Image& expected) {
+        for (int y = 0; y < kCanvas; ++y)
+            for (int x = 0; x < kCanvas; ++x)
+                if (!std::equal(got.row(y) + x * 4, got.row(y) + x * 4 + 4,
+                                expected.row(y) + x * 4))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return "";
+    }
+
+    static constexpr int kCanvas = 96;
+    const PixelRect kWhole{0, 0, kCanvas, kCanvas};
+    const Modulate kTinted{255, 180, 60, 200};
+};
+
+TEST_F(DrawShortcuts, QuarterTurnsCopyExactlyWhatFilteringGives) {
+    Ptr<Texture> sheet = Texture::create(sparseSheet(83, 70, 1));
+    const PixelRect frames[] = {{0, 0, 83, 70}, {3, 5, 51, 37}, {40, 20, 43, 50}};
+    const PixelRect clips[] = {kWhole, {7, 11, 40, 29}};
+    for (PixelRect frame : frames)
+        for (float degrees : {90.0f, 180.0f, 270.0f, -90.0f, 450.0f, 360.0f})
+            for (auto [sx, sy] : {std::pair{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}})
+                // Whole-pixel corners; corners off whole by just less and just more than moves
+                // a filter weight (1/512 pixel); half-pixel corners.
+                for (float shift : {0.0f, 0.0015f, 0.0025f, 0.5f})
+                    for (PixelRect clip : clips)
+                        for (Modulate modulate : {Modulate{}, kTinted}) {
+                            // An odd side puts the turned frame's corners on half pixels.
+                            const bool across = int(degrees / 90) % 2 != 0;
+                            const int w = across ? frame.height : frame.width;
+                            const int h = across ? frame.width : frame.height;
+                            const Affine m = placed(degrees, sx, sy, frame,
+                                                    48 + w % 2 * 0.5f + shift, 45 + h % 2 * 0.5f);
+                            expectSameBytes(*sheet, frame, {m, modulate, clip});
+                        }
+    // A corner on a whole pixel and a scale so near 1 that rows start on pixel centres and
+    // drift off them.
+    for (float degrees : {90.0f, 180.0f, 270.0f}) {
+        const float t = degrees * 3.14159265f / 180, c = std::cos(t), s = std::sin(t);
+        for (float scale : {1.003f, 0.997f}) {
+            const Affine m{c * scale, s * scale, -s * scale, c * scale, 48, 48};
+            expectSameBytes(*sheet, {0, 0, 83, 70}, {m, {}, kWhole});
+        }
+    }
+}
+
+TEST_F(DrawShortcuts, QuarterTurnMovesEveryPixelUnchanged) {
+    Image source(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            put(source, x, y, uint8_t(40 * x + 3), uint8_t(70 * y + 1), uint8_t(x * y), 255);
+    Ptr<Texture> texture = Texture::create(source);
+    // A quarter turn clockwise on screen (y down) of the frame, its top-left corner at (10, 20).
+    const float t = 90 * 3.14159265f / 180;
+    const Affine m{std::cos(t), std::sin(t), -std::sin(t), std::cos(t), 10, 20};
+    const Image out = draw(texture->image(), {0, 0, 5, 3}, {m, {}, kWhole});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t* got = out.row(20 + x) + (9 - y) * 4;
+            EXPECT_TRUE(std::equal(got, got + 4, source.row(y) + x * 4)) << x << "," << y;
+        }
+}
+
+// Clear but for a few small islands, which a skip that is too eager misses.
+Image speckled(int w, int h, unsigned seed) {
+    Image image(w, h);
+    std::mt19937 random(seed);
+    for (int i = 0; i < 8; ++i) {
+        const int x = int(random() % (w - 2)), y = int(random() % (h - 2));
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 3; ++dx)
+                put(image, x + dx, y + dy, 250, 60, 0, 255);
+    }
+    return image;
+}
+
+TEST_F(DrawShortcuts, AnyTransformSkipsOnlyWhatAddsNothing) {
+    Ptr<Texture> sheets[] = {Texture::create(sparseSheet(77, 66, 2)),
+                             Texture::create(speckled(77, 66, 5))};
+    std::mt19937 random(11);
+    auto any = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    const float angles[] = {0, 45, 60, 120, 225, 240, 300, 13.7f};
+    for (int i = 0; i < 600; ++i) {
+        const int x = int(random() % 40), y = int(random() % 30);
+        const PixelRect frame{x, y, 20 + int(random() % (77 - 20 - x + 1)),
+                              20 + int(random() % (66 - 20 - y + 1))};
+        // Unscaled, shrunk a lot (samples far apart), shrunk, and any.
+        const float scale = i % 4 == 0   ? 1
+                            : i % 7 == 0 ? any(0.05f, 0.2f)
+                            : i % 7 == 1 ? any(0.25f, 0.45f)
+                                         : any(0.3f, 2.5f);
+        const float angle = i % 5 == 0 ? any(0, 360) : angles[i % 8];
+        Affine m =
+            placed(angle, scale, i % 3 == 0 ? -scale : scale, frame, any(20, 76), any(20, 76));
+        if (i % 8 == 1) // the unscaled copy
+            m = Affine::translation(float(random() % 60), float(random() % 60));
+        const PixelRect clip =
+            i % 2 ? kWhole : PixelRect{int(random() % 40), int(random() % 40), 50, 50};
+        const Modulate modulate = i % 3 ? Modulate{} : kTinted;
+        expectSameBytes(*sheets[i / 2 % 2], frame, {m, modulate, clip});
+    }
+}
+
+TEST_F(DrawShortcuts, ClearFrameDrawsNothing) {
+    Image clear(64, 64); // colour bytes but no alpha anywhere
+    for (std::size_t i = 0; i < clear.pixels.size(); ++i)
+        clear.pixels[i] = i % 4 == 3 ? 0 : uint8_t(i * 7);
+    Ptr<Texture> texture = Texture::create(clear);
+    for (float degrees : {0.0f, 90.0f, 33.0f}) {
+        const DrawCase c{placed(degrees, 1.5f, 1.5f, {0, 0, 64, 64}, 48, 48), kTinted, kWhole};
+        EXPECT_EQ(firstDifference(draw(texture->image(), {0, 0, 64, 64}, c), backdrop(96, 96)), "")
+            << degrees;
+    }
+}
+
+// What is known about a texture's pixels dies with it: a new texture, likely at the same address,
+// is drawn from its own pixels. A plain image may change between draws.
+TEST_F(DrawShortcuts, KnowledgeNeverOutlivesThePixels) {
+    const DrawCase c{placed(90, 1, 1, {0, 0, 64, 64}, 48, 48), {}, kWhole};
+    const Image first = sparseSheet(64, 64, 4);
+    Image second = first;
+    for (int y = 0; y < 64; ++y) // fills the clear parts
+        for (int x = 0; x < 64; ++x)
+            if (second.row(y)[x * 4 + 3] == 0)
+                put(second, x, y, 10, 20, 30, 255);
+    for (int round = 0; round < 3; ++round) {
+        {
+            Ptr<Texture> a = Texture::create(first);
+            (void)draw(a->image(), {0, 0, 64, 64}, c);
+        }
+        AutoreleasePool::drain();
+        Ptr<Texture> b = Texture::create(second);
+        EXPECT_EQ(
+            firstDifference(draw(b->image(), {0, 0, 64, 64}, c), draw(second, {0, 0, 64, 64}, c)),
+            "");
+        b = nullptr;
+        AutoreleasePool::drain();
+    }
+    Image changing = first;
+    const Image before = draw(changing, {0, 0, 64, 64}, c);
+    changing = second;
+    EXPECT_EQ(firstDifference(draw(changing, {0, 0, 64, 64}, c), draw(second, {0, 0, 64, 64}, c)),
+              "");
+    EXPECT_NE(firstDifference(before, draw(changing, {0, 0, 64, 64}, c)), "");
+}
+
+} // namespace
+} // namespace engine
