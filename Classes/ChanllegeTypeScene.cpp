@@ -50,14 +50,8 @@ void addDialogButton(PopupLayer& dialog, int tag) {
 bool ChanllegeTypeScene::init() {
     if (!BaseScene::init())
         return false;
-    auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
-    placeInCorner(*this,
-                  taggedButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
-                  Corner::BottomRight, 0);
-    placeInCorner(
-        *this,
-        taggedButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
-        Corner::TopRight, 0);
+    addDoneAndBackButtons(*this, kTagDone, kTagBack,
+                          [this](Ref* sender) { menuOnItemClick(sender); });
     return true;
 }
 

@@ -39,3 +39,12 @@ MenuItem* taggedButton(const char* normal, const char* pressed, const char* disa
         item->setTag(tag);
     return item;
 }
+
+void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag, MenuItem::Callback onClick) {
+    placeInCorner(scene,
+                  taggedButton("done.png", "done_selected.png", "done.png", doneTag, onClick),
+                  Corner::BottomRight, 0);
+    placeInCorner(
+        scene, taggedButton("back.png", "back_selected.png", "back_selected.png", backTag, onClick),
+        Corner::TopRight, 0);
+}

@@ -16,6 +16,10 @@ engine::MenuItem* placeInCorner(BaseScene& scene, engine::MenuItem* item, Corner
 // The back arrow in the top-right corner of the screens that leave through it.
 engine::MenuItem* addBackButton(BaseScene& scene, engine::MenuItem::Callback onClick, int z);
 
+// A game scene's done button (bottom right) and back button (top right), at z-order 0.
+void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag,
+                           engine::MenuItem::Callback onClick);
+
 // A button from image files (normal, pressed, disabled) carrying a tag.
 engine::MenuItem* taggedButton(const char* normal, const char* pressed, const char* disabled,
                                int tag, engine::MenuItem::Callback onClick);

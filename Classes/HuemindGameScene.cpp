@@ -17,14 +17,8 @@ bool HuemindGameScene::init() {
     if (!BaseScene::init())
         return false;
     initColorMenu();
-    auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
-    placeInCorner(*this,
-                  taggedButton("done.png", "done_selected.png", "done.png", kTagDone, onClick),
-                  Corner::BottomRight, 0);
-    placeInCorner(
-        *this,
-        taggedButton("back.png", "back_selected.png", "back_selected.png", kTagBack, onClick),
-        Corner::TopRight, 0);
+    addDoneAndBackButtons(*this, kTagDone, kTagBack,
+                          [this](Ref* sender) { menuOnItemClick(sender); });
     return true;
 }
 
