@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "file_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,18 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImageFiles : public ::testing::Test {
+class ImageFiles : public FileFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "render-image-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = setLogSink([this](std::string_view line) { log_.emplace_back(line); });
-    }
-    void TearDown() override {
-        setLogSink(std::move(previous_));
-        fs::remove_all(dir_);
-    }
     std::string path(const char* name) const { return (dir_ / name).string(); }
     void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) const {
         std::ofstream(file, std::ios::binary)
@@ -36,10 +27,6 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    fs::path dir_;
-    LogSink previous_;
-    std::vector<std::string> log_;
 };
 
 // Straight RGBA pixels: opaque, half, faint and fully transparent (with colour that must vanish).

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "file_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -149,26 +150,13 @@ TEST_F(Text, ChineseDrawsFromItsOwnFontOrAsFallback) {
     EXPECT_GT(ideographs.x1, mixed.width - 8);
 }
 
-class FontFiles : public ::testing::Test {
+class FontFiles : public FileFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "render-font-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        previous_ = setLogSink([this](std::string_view line) { log_.emplace_back(line); });
-    }
-    void TearDown() override {
-        setLogSink(std::move(previous_));
-        fs::remove_all(dir_);
-    }
     std::string write(const char* name, const std::vector<char>& bytes) {
         std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
         return path;
     }
-    fs::path dir_;
-    LogSink previous_;
-    std::vector<std::string> log_;
 };
 
 TEST_F(FontFiles, BrokenOrMissingFontsGiveNullAndALogLine) {
