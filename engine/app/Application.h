@@ -1,5 +1,5 @@
 #pragma once
-// What a game implements (Application) and what a platform implements (Platform).
+// What a game implements (Application) and what every platform implements (Platform).
 
 #include "engine/render/Image.h"
 
@@ -12,9 +12,18 @@ struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
 
+// The facts about a game that a platform shows or keeps; the engine holds none of its own.
+struct AppIdentity {
+    std::string title; // the window's (or page's) title
+    std::string
+        dataFolderName;     // the per-user folder the store lives in, e.g. ~/.local/share/<name>
+    std::string storeMagic; // the first word of the store file, telling it from other files
+};
+
 class Application {
 public:
     virtual ~Application() = default;
+    virtual AppIdentity identity() const = 0;
     virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
@@ -24,7 +33,8 @@ public:
 // The game's start hook: creates the application object. The game defines it once.
 Application* createApplication();
 
-// The few things the engine needs from a platform. No platform type leaks past this interface.
+// What the director needs from a platform. The rest of a platform's duties (events, pacing,
+// folders) are the platform layer's own: see engine/platform/Host.h.
 class Platform {
 public:
     virtual ~Platform() = default;

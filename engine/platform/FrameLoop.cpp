@@ -2,9 +2,6 @@
 
 #include "engine/app/Director.h"
 
-#include <algorithm>
-#include <thread>
-
 namespace engine {
 
 FrameLoop::FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput)
@@ -66,22 +63,8 @@ void FrameLoop::deliver(const HostEvent& event) {
 }
 
 void FrameLoop::pace() {
-    if (pacing_ != Pacing::RealTime)
-        return;
-    using namespace std::chrono;
-    // A zero or negative interval would spin; a millisecond is the least we wait.
-    auto interval = duration_cast<steady_clock::duration>(
-        duration<double>(std::max(Director::instance().getAnimationInterval(), 0.001f)));
-    auto now = steady_clock::now();
-    if (nextFrame_ == steady_clock::time_point{})
-        nextFrame_ = now;
-    nextFrame_ += interval;
-    // Far behind (a slow frame, a suspended process): start afresh instead of racing to catch up.
-    if (nextFrame_ + interval < now) {
-        nextFrame_ = now;
-        return;
-    }
-    std::this_thread::sleep_until(nextFrame_);
+    if (pacing_ == Pacing::RealTime)
+        host_.paceFrame(Director::instance().getAnimationInterval());
 }
 
 } // namespace engine
