@@ -1,6 +1,7 @@
 #pragma once
 // What a game implements (Application) and what every platform implements (Platform).
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 
 #include <cstdint>
@@ -41,8 +42,10 @@ public:
     // Opens (or reuses) the drawing surface; false when no display can be had.
     virtual bool openSurface(const std::string& title) = 0;
     virtual bool hasSurface() const = 0;
-    // Shows a finished frame of the surface's pixel size.
-    virtual void present(const Image& frame) = 0;
+    // Shows a finished frame of the surface's pixel size. Only `changed` differs from the frame
+    // presented last (the whole frame the first time and after a resize); a host that lost its
+    // own copy of the picture (a window exposed, a canvas resized) shows the whole frame.
+    virtual void present(const Image& frame, const PixelRect& changed) = 0;
 };
 
 } // namespace engine

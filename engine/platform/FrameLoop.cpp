@@ -21,14 +21,15 @@ void FrameLoop::runFrame() {
     if (!finished() && director.isAnimating()) {
         director.advance(director.getAnimationInterval());
         if (!director.hasEnded() && director.render(frame_))
-            host_.present(frame_);
+            host_.present(frame_, director.getLastRedrawnRegion());
     }
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
-    if (Director::instance().render(frame_))
-        host_.present(frame_);
+    Director& director = Director::instance();
+    if (director.render(frame_))
+        host_.present(frame_, director.getLastRedrawnRegion());
     return frame_;
 }
 

@@ -44,7 +44,8 @@ public:
     int pixelWidth() const override { return outputSize().first; }
     int pixelHeight() const override { return outputSize().second; }
 
-    void present(const Image& frame) override {
+    // The whole frame goes up each time: one texture upload is cheap next to drawing it.
+    void present(const Image& frame, const PixelRect&) override {
         if (frame.empty())
             return;
         if (!texture_ || frame.width != textureWidth_ || frame.height != textureHeight_) {

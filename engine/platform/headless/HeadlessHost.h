@@ -17,7 +17,7 @@ public:
 
     bool openSurface(const std::string& title) override;
     bool hasSurface() const override { return open_; }
-    void present(const Image&) override {}
+    void present(const Image&, const PixelRect&) override {}
     void pollEvents(std::vector<HostEvent>& out) override;
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
