@@ -202,7 +202,7 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     game->setGameLevel(3);
     Ptr<HuemindGameScene> keep(game);
     go(game);
-    EXPECT_EQ(game->figures().size(), 5u);
+    EXPECT_EQ(game->getFigures().size(), 5u);
     auto* figure =
         dynamic_cast<ShapeContainer*>(game->getChildByName(HuemindGameScene::kFigureName));
     ASSERT_NE(figure, nullptr);
@@ -265,7 +265,7 @@ TEST_F(SceneFlowTest, AnUnknownLevelShowsNothingAndTheBackButtonStillWorks) {
     auto* game = HuemindGameScene::create();
     game->setGameLevel(7);
     go(game);
-    EXPECT_TRUE(game->figures().empty());
+    EXPECT_TRUE(game->getFigures().empty());
     EXPECT_EQ(game->getChildByName(HuemindGameScene::kFigureName), nullptr);
     press(HuemindGameScene::kTagDone);
     press(HuemindGameScene::kTagBack);
