@@ -23,7 +23,4 @@ std::vector<Tint> whiteColours(const FigureDef& figure);
 Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& frames,
                    const std::vector<Tint>& tints, double scale, int size);
 
-// Every figure of the three sets in catalogue order.
-std::vector<const FigureDef*> allFigures();
-
 } // namespace artgen
