@@ -1,15 +1,28 @@
 #include "Draw.h"
 
+#include "GamePalette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <pango/pangocairo.h>
 
 namespace artgen {
 
-const PaletteEntry kPalette[5] = {
-    {"red", 250, 90, 90},     {"green", 72, 239, 156},  {"blue", 49, 197, 250},
-    {"yellow", 250, 243, 34}, {"purple", 177, 84, 250},
-};
+static_assert(kPaletteColours == kPaletteSize);
+
+Tint paletteTint(int i) {
+    engine::Color3B tint = tint_bytes(rand_game_color(i));
+    return {tint.r, tint.g, tint.b};
+}
+
+Rgb paletteRgb(int i) {
+    Tint tint = paletteTint(i);
+    return rgb8(tint[0], tint[1], tint[2]);
+}
+
+const char* paletteName(int i) {
+    return game_color_name(i);
+}
 
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};

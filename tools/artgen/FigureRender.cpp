@@ -19,10 +19,8 @@ std::vector<Tint> sampleColours(const FigureDef& figure) {
         }
     }
     std::vector<Tint> tints;
-    for (int k : chosen) {
-        const PaletteEntry& e = kPalette[k < 0 ? 0 : k];
-        tints.push_back({e.r, e.g, e.b});
-    }
+    for (int k : chosen)
+        tints.push_back(paletteTint(k < 0 ? 0 : k));
     return tints;
 }
 

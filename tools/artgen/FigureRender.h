@@ -2,17 +2,15 @@
 // Catalogue figures put together the way the game places their pieces, for review and the help
 // pages.
 
+#include "Draw.h"
 #include "FigureCatalogue.h"
 #include "Image.h"
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace artgen {
-
-using Tint = std::array<unsigned char, 3>;
 
 // One palette colour per piece such that every piece differs from the pieces it names (the first
 // free colour, starting from a different one for each piece so figures look varied).

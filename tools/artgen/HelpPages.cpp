@@ -100,7 +100,7 @@ void figureAt(cairo_t* cr, const Pictures& pictures, const FigureDef& figure,
 // The colour picker column as the game shows it, `selected` marked (-1 for none).
 void picker(cairo_t* cr, const Pictures& pictures, double x, double yTop, int selected, double s) {
     for (int i = 0; i < 5; ++i) {
-        std::string name = std::string("menu_shape_") + kPalette[i].name +
+        std::string name = std::string("menu_shape_") + paletteName(i) +
                            (i == selected ? "_selected.png" : "_normal.png");
         drawImage(cr, pictures.at(name), x, yTop + i * (76 + 15) * s, s);
     }
@@ -137,8 +137,8 @@ Image paint(const Pictures& pictures) {
     const FigureDef& figure = figureById("H6");
     std::vector<Tint> tints = sampleColours(figure);
     for (std::size_t i = 3; i < tints.size(); ++i)
-        tints[i] = {255, 255, 255};                           // still to be painted
-    tints[5] = {kPalette[1].r, kPalette[1].g, kPalette[1].b}; // the piece being painted green
+        tints[i] = {255, 255, 255}; // still to be painted
+    tints[5] = paletteTint(1);      // the piece being painted green
     figureAt(cr, pictures, figure, tints, 520, 420, 0.82);
     arrow(cr, 135, 328, 330, 400);
     hand(cr, 420, 430);

@@ -14,11 +14,11 @@ constexpr Rgb kAccent = rgb8(178, 85, 250); // the settings screen's purple
 
 // A swatch: a flat square of exactly the palette colour, so it matches the painted pieces.
 // Selected: the same square inside a white and a dark ring, with a check mark.
-Image swatch(const PaletteEntry& colour, bool selected) {
+Image swatch(int colour, bool selected) {
     const int size = 76;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
-    const Rgb fill = rgb8(colour.r, colour.g, colour.b);
+    const Rgb fill = paletteRgb(colour);
     if (selected) {
         roundedRect(cr, 1, 1, size - 2, size - 2, 18);
         setColor(cr, kInk);
@@ -145,8 +145,8 @@ Image sliderThumb() {
 
 Pictures drawWidgets() {
     Pictures out;
-    for (const PaletteEntry& colour : kPalette) {
-        std::string stem = std::string("menu_shape_") + colour.name;
+    for (int colour = 0; colour < kPaletteColours; ++colour) {
+        std::string stem = std::string("menu_shape_") + paletteName(colour);
         out[stem + "_normal.png"] = swatch(colour, false);
         out[stem + "_selected.png"] = swatch(colour, true);
     }
