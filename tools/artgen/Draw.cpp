@@ -44,7 +44,7 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-Image Canvas::finish() {
+StraightImage Canvas::finish() {
     return imageFromSurface(surface_);
 }
 
@@ -66,7 +66,7 @@ double radians(double degrees) {
     return degrees * M_PI / 180.0;
 }
 
-void drawImage(cairo_t* cr, const Image& image, double x, double y, double s) {
+void drawImage(cairo_t* cr, const StraightImage& image, double x, double y, double s) {
     cairo_surface_t* surface = surfaceFromImage(image);
     cairo_save(cr);
     cairo_translate(cr, x, y);

@@ -1,7 +1,7 @@
 #pragma once
 // Small drawing helpers shared by every picture: a canvas, colours, outlines and text.
 
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <array>
 #include <cairo.h>
@@ -41,7 +41,7 @@ public:
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    Image finish();
+    StraightImage finish();
 
 private:
     int width_, height_;
@@ -54,7 +54,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 double radians(double degrees);
 
 // Draws a picture with its top-left corner at (x, y), scaled by s.
-void drawImage(cairo_t* cr, const Image& image, double x, double y, double s = 1.0);
+void drawImage(cairo_t* cr, const StraightImage& image, double x, double y, double s = 1.0);
 
 enum class Weight { Regular, Bold };
 enum class Align { Left, Center, Right };

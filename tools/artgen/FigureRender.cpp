@@ -28,8 +28,9 @@ std::vector<Tint> whiteColours(const FigureDef& figure) {
     return std::vector<Tint>(figure.pieces.size(), Tint{255, 255, 255});
 }
 
-Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& frames,
-                   const std::vector<Tint>& tints, double scale, int size) {
+StraightImage renderFigure(const FigureDef& figure,
+                           const std::map<std::string, StraightImage>& frames,
+                           const std::vector<Tint>& tints, double scale, int size) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     for (std::size_t i = 0; i < figure.pieces.size(); ++i) {
@@ -40,8 +41,8 @@ Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& 
                          piece.frame);
             continue;
         }
-        const Image& frame = found->second;
-        Image colouredFrame = tinted(frame, tints[i][0], tints[i][1], tints[i][2]);
+        const StraightImage& frame = found->second;
+        StraightImage colouredFrame = tinted(frame, tints[i][0], tints[i][1], tints[i][2]);
         PiecePlacement placement = placePiece(piece, float(frame.width), float(frame.height));
         const Offset& offset = placement.offset;
         cairo_surface_t* surface = surfaceFromImage(colouredFrame);

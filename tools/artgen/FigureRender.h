@@ -4,7 +4,7 @@
 
 #include "Draw.h"
 #include "FigureCatalogue.h"
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <map>
 #include <string>
@@ -18,7 +18,8 @@ std::vector<Tint> sampleColours(const FigureDef& figure);
 std::vector<Tint> whiteColours(const FigureDef& figure);
 
 // The figure drawn with c at the centre of a size x size picture, at `scale` (1 = design units).
-Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& frames,
-                   const std::vector<Tint>& tints, double scale, int size);
+StraightImage renderFigure(const FigureDef& figure,
+                           const std::map<std::string, StraightImage>& frames,
+                           const std::vector<Tint>& tints, double scale, int size);
 
 } // namespace artgen
