@@ -1,8 +1,8 @@
 #include "engine/render/Canvas.h"
 
-#include "engine/render/Coverage.h"
-#include "engine/render/PixelMath.h"
-#include "engine/render/PixelRows.h"
+#include "engine/render/detail/Coverage.h"
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PixelRows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Texture;
+
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
@@ -40,6 +42,9 @@ public:
     // source rectangle's own pixel space (0,0 at its top-left corner) to canvas pixels.
     // Pixels whose centre maps outside the source rectangle are left untouched.
     void drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
+                   Modulate modulate = {});
+    // The same bytes from a texture's image, skipping the parts that the texture knows are clear.
+    void drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
                    Modulate modulate = {});
 
     // Fills the rectangle [0,w) x [0,h) of a local space mapped by `canvasFromLocal`.

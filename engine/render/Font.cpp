@@ -1,8 +1,8 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/FontFace.h"
 #include "engine/render/ReadFile.h"
+#include "engine/render/detail/FontFace.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
-#include "engine/render/Sampling.h"
+#include "engine/render/detail/Sampling.h"
 
-#include "engine/render/PixelMath.h"
-#include "engine/render/Simd.h"
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/Simd.h"
 
 #include <cstring>
 

@@ -1,4 +1,6 @@
+#include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +45,7 @@ const Px kBackdrop = {10, 20, 30, 255};
 
 class CanvasTest : public ::testing::Test {
 protected:
+    void TearDown() override { AutoreleasePool::drain(); }
     Image target = filled(8, 8, kBackdrop);
     Canvas canvas{target};
 };
@@ -282,6 +285,10 @@ TEST_F(CanvasTest, MalformedImagesAreIgnored) {
     broken.pixels.resize(10);
     const Image before = target;
     canvas.drawImage(broken, {0, 0, 8, 8}, Affine::identity());
+    Ptr<Texture> brokenTexture = Texture::create(broken); // has no map of clear tiles
+    for (const Affine& m :
+         {Affine::identity(), Affine::scaling(1.5f, 1.5f), Affine{0, 1, -1, 0, 8, 0}})
+        canvas.drawImage(*brokenTexture, {0, 0, 8, 8}, m);
     drawRadialWipe(canvas, broken, 0.5f);
     EXPECT_EQ(target.pixels, before.pixels);
 
