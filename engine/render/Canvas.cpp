@@ -36,6 +36,9 @@ void Canvas::setClip(PixelRect clip) {
 }
 
 void Canvas::clear(Color4B color) {
+    if (recorded_)
+        recorded_->push_back(
+            {DrawCall::Kind::Clear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
     if (clip_.empty())
         return;
     const std::size_t offset = static_cast<std::size_t>(clip_.x) * 4, bytes = clip_.width * 4u;
@@ -46,6 +49,16 @@ void Canvas::clear(Color4B color) {
 }
 
 void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Fill,
+                              clip_,
+                              nullptr,
+                              nullptr,
+                              {},
+                              canvasFromLocal,
+                              {},
+                              size,
+                              straightColor});
     if (straightColor.a == 0)
         return;
     auto cov = raster::Coverage::make(canvasFromLocal, {0, 0, size.width, size.height}, clip_);

@@ -7,6 +7,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/Image.h"
 
+#include <vector>
+
 namespace engine {
 
 class Texture;
@@ -21,6 +23,21 @@ struct PixelRect {
 struct Modulate {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     bool isIdentity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+// One call as a canvas received it, with the clip then in force, so that a tool can replay a
+// frame elsewhere (the benchmarks draw the game's frames with another library too).
+struct DrawCall {
+    enum class Kind { Clear, Image, Fill };
+    Kind kind = Kind::Clear;
+    PixelRect clip;
+    const Image* image = nullptr;     // Image: the source
+    const Texture* texture = nullptr; // Image: the texture it belongs to, if drawn from one
+    PixelRect src;                    // Image: the source rectangle
+    Affine transform;                 // Image: canvasFromSource; Fill: canvasFromLocal
+    Modulate modulate;                // Image
+    Size size;                        // Fill
+    Color4B color;                    // Clear, Fill: straight RGBA
 };
 
 class Canvas {
@@ -50,9 +67,13 @@ public:
     // Fills the rectangle [0,w) x [0,h) of a local space mapped by `canvasFromLocal`.
     void fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor);
 
+    // Appends every later clear, image draw and fill to `calls` (null stops), drawing them too.
+    void recordInto(std::vector<DrawCall>* calls) { recorded_ = calls; }
+
 private:
     Image& target_;
     PixelRect clip_;
+    std::vector<DrawCall>* recorded_ = nullptr;
 };
 
 // The clockwise radial wipe of a transition: draws `outgoing` over the canvas everywhere except

@@ -159,11 +159,31 @@ void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
 
 void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
                        Modulate modulate) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &image,
+                              nullptr,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {}});
     draw(target_, clip_, image, src, canvasFromSource, modulate, nullptr);
 }
 
 void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
                        Modulate modulate) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &texture.image(),
+                              &texture,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {}});
     draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles());
 }
 
