@@ -68,7 +68,7 @@ std::vector<DrawCall> record(Director& director) {
     Canvas canvas(frame);
     std::vector<DrawCall> calls;
     canvas.recordInto(&calls);
-    canvas.clear({0, 0, 0, 255});
+    canvas.clearLazily({0, 0, 0, 255});
     const float scale = director.getContentScale();
     DrawContext context{canvas, Affine{scale, 0, 0, -scale, 0, static_cast<float>(frame.height)}};
     director.getRunningScene()->visit(context, Affine::identity());
@@ -128,6 +128,9 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
         switch (c.kind) {
         case DrawCall::Kind::Clear:
             canvas.clear(c.color);
+            break;
+        case DrawCall::Kind::LazyClear:
+            canvas.clearLazily(c.color);
             break;
         case DrawCall::Kind::Fill:
             canvas.fillRect(c.size, c.transform, c.color);
@@ -314,7 +317,8 @@ PeerFrame prepareForPeer(const std::vector<DrawCall>& calls) {
     PeerFrame frame;
     for (const DrawCall& c : calls) {
         switch (c.kind) {
-        case DrawCall::Kind::Clear: {
+        case DrawCall::Kind::Clear:
+        case DrawCall::Kind::LazyClear: {
             PeerCall call{
                 PeerCall::Kind::Fill, PIXMAN_OP_SRC, pixmanColour(c.color), {}, {}, {}, {}};
             call.box = {c.clip.x, c.clip.y, c.clip.x + c.clip.width, c.clip.y + c.clip.height};

@@ -28,7 +28,7 @@ struct Modulate {
 // One call as a canvas received it, with the clip then in force, so that a tool can replay a
 // frame elsewhere (the benchmarks draw the game's frames with another library too).
 struct DrawCall {
-    enum class Kind { Clear, Image, Fill };
+    enum class Kind { Clear, LazyClear, Image, Fill };
     Kind kind = Kind::Clear;
     PixelRect clip;
     const Image* image = nullptr;     // Image: the source
@@ -37,14 +37,20 @@ struct DrawCall {
     Affine transform;                 // Image: canvasFromSource; Fill: canvasFromLocal
     Modulate modulate;                // Image
     Size size;                        // Fill
-    Color4B color;                    // Clear, Fill: straight RGBA
+    Color4B color;                    // the clears, Fill: straight RGBA
 };
 
 class Canvas {
 public:
     explicit Canvas(Image& target);
+    ~Canvas() { finishClear(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-    Image& target() { return target_; }
+    Image& target() {
+        finishClear();
+        return target_;
+    }
     int width() const { return target_.width; }
     int height() const { return target_.height; }
 
@@ -54,6 +60,11 @@ public:
     void resetClip();
 
     void clear(Color4B color); // straight RGBA; writes the clip area without blending
+    // The same bytes, for the start of a frame: when the next call is an opaque fill covering
+    // the clip area (a screen's background layer), the clear is dropped, since the fill writes
+    // every pixel anyway. Otherwise the clear is done before that call, or when target() is
+    // asked for, or when the canvas ends.
+    void clearLazily(Color4B color);
 
     // Draws the source rectangle `src` of `image` (pixels, y down). `canvasFromSource` maps the
     // source rectangle's own pixel space (0,0 at its top-left corner) to canvas pixels.
@@ -71,8 +82,15 @@ public:
     void recordInto(std::vector<DrawCall>* calls) { recorded_ = calls; }
 
 private:
+    void finishClear();
+
     Image& target_;
     PixelRect clip_;
+    struct PendingClear {
+        PixelRect area;
+        Color4B color;
+        bool pending = false;
+    } pendingClear_;
     std::vector<DrawCall>* recorded_ = nullptr;
 };
 

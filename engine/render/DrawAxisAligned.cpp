@@ -3,6 +3,7 @@
 
 #include "engine/render/detail/DrawPaths.h"
 #include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/Sampling.h"
 
 #include <cstdint>
@@ -43,16 +44,16 @@ public:
         ResampledRow& r = slotFor(index, keep);
         const uint8_t* source = window.row(index);
         if (r.from == r.to) {
-            pixel::resampleRow(r.pixels.data(), source, columns, from, to);
+            pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, from, to);
             r.from = from;
             r.to = to;
         }
         if (from < r.from) {
-            pixel::resampleRow(r.pixels.data(), source, columns, from, r.from);
+            pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, from, r.from);
             r.from = from;
         }
         if (to > r.to) {
-            pixel::resampleRow(r.pixels.data(), source, columns, r.to, to);
+            pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, r.to, to);
             r.to = to;
         }
         return r.pixels.data();
@@ -73,7 +74,6 @@ private:
 };
 
 struct Scratch {
-    std::vector<uint8_t> row;  // one sampled canvas row, premultiplied RGBA
     pixel::ColumnTaps columns; // the taps of each covered column
     ResampledRows resampled;
     Runs runs;  // a row's columns that may show
@@ -89,17 +89,18 @@ Scratch& scratch() {
 void setColumnTaps(pixel::ColumnTaps& columns, const Coverage& cov, PixelRect area,
                    const Source& s) {
     columns.resize(area.width);
+    const int imageWidth = static_cast<int>(s.window.stride / 4);
     const int64_t step = stepToFixed(cov.stepX());
     int64_t u = toFixed(cov.sourceX(area.x + 0.5, area.y + 0.5), s.originX);
     for (int i = 0; i < area.width; ++i, u += step)
-        columns.set(i, tap(u, s.window.x0, s.window.x1));
+        columns.set(i, tap(u, s.window.x0, s.window.x1), imageWidth);
 }
 
 // Groups the columns by the tile column of their left source pixel.
 void findBands(Runs& bands, const pixel::ColumnTaps& columns, const WindowTiles& tiles) {
     bands.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int tile = (columns.left[i] >> AlphaTiles::kShift) - tiles.tileX0;
+        const int tile = (columns.firstWeighed(i) >> AlphaTiles::kShift) - tiles.tileX0;
         if (bands.empty() || bands.back().second != tile)
             bands.emplace_back(static_cast<int>(i), tile);
     }
@@ -125,15 +126,14 @@ void findVisibleColumns(Runs& runs, const Runs& bands, const WindowTiles& tiles,
 
 // Blends the runs of one canvas row: two resampled source rows mixed vertically by weight f.
 void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t f, const Runs& runs,
-              uint8_t* mixed, const uint32_t* modulate) {
+              const uint32_t* modulate) {
+    const pixel::RowKernels& kernels = pixel::rowKernels();
     for (auto [a, b] : runs) {
         const std::size_t at = static_cast<std::size_t>(a) * 4;
-        if (f == 0 && !modulate) {
+        if (f == 0 && !modulate)
             pixel::blendImageRow(dst + at, top + at, b - a);
-            continue;
-        }
-        pixel::lerpBytes(mixed + at, top + at, bottom + at, (b - a) * 4, f);
-        finishRow(dst + at, mixed + at, b - a, modulate);
+        else
+            kernels.blendLerpedRow(dst + at, top + at, bottom + at, b - a, f, modulate);
     }
 }
 
@@ -149,7 +149,6 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
     const std::size_t bytes = static_cast<std::size_t>(count) * 4;
     setColumnTaps(buffers.columns, cov, area, s);
     buffers.resampled.reset(bytes);
-    buffers.row.resize(bytes);
     // Without a tile map every column may show; with one, the runs follow the tile row.
     Runs& runs = buffers.runs;
     runs.clear();
@@ -174,7 +173,7 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
         const uint8_t* bottom =
             buffers.resampled.get(s.window, buffers.columns, row.i1, row.i0, from, to);
         blendRow(target.row(y) + static_cast<std::size_t>(area.x) * 4, top, bottom, row.f, runs,
-                 buffers.row.data(), modulate);
+                 modulate);
     }
 }
 

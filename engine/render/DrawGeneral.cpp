@@ -6,6 +6,7 @@
 
 #include "engine/render/detail/DrawPaths.h"
 #include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/VisibleRuns.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
 
 void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratchRow();
+    const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
     for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
@@ -103,12 +105,14 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
                 pixel::blendImageRow(dst, w.row(y0) + static_cast<std::size_t>(x0 + from) * 4, n);
                 return;
             }
+            if (!centres) {
+                kernels.blendSampledLine(dst, n, w, u.at(from), v.at(from), u.step, v.step,
+                                         modulate);
+                return;
+            }
             if (row.size() < static_cast<std::size_t>(n) * 4)
                 row.resize(static_cast<std::size_t>(n) * 4);
-            if (centres)
-                gatherPixels(row.data(), n, w, x0 + from * stepX, y0 + from * stepY, stepX, stepY);
-            else
-                pixel::sampleLine(row.data(), n, w, u.at(from), v.at(from), u.step, v.step);
+            gatherPixels(row.data(), n, w, x0 + from * stepX, y0 + from * stepY, stepX, stepY);
             finishRow(dst, row.data(), n, modulate);
         };
 

@@ -169,6 +169,7 @@ void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFr
                               modulate,
                               {},
                               {}});
+    finishClear();
     draw(target_, clip_, image, src, canvasFromSource, modulate, nullptr);
 }
 
@@ -184,6 +185,7 @@ void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canv
                               modulate,
                               {},
                               {}});
+    finishClear();
     draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles());
 }
 
