@@ -6,8 +6,9 @@
 // on images prepared outside the timing the way a caller of that library would hold them: tint
 // already applied, trimmed to their non-clear box.
 //
-//   build/game_vs_peer [--rounds N] [--only NAME] [--save DIR]
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR]
 //
+// --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
 // prints, for each frame and size, the medians of the interleaved rounds:
 //   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
 
@@ -82,11 +83,14 @@ void start(Director& director, Scene* scene, int width, int height) {
     director.runWithScene(scene);
 }
 
-std::vector<Frame> gameFrames(int width, int height) {
+// The frames named `only` (all when empty) at one size.
+std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
     Director& director = Director::instance();
     std::vector<Frame> frames;
+    auto wanted = [&](const std::string& name) { return only.empty() || only == name; };
     auto keep = [&](std::string name, Scene* scene) {
-        frames.push_back({std::move(name), width, height, scene, record(director)});
+        if (wanted(name))
+            frames.push_back({std::move(name), width, height, scene, record(director)});
     };
     PieceFactory make = [](const std::string& frame, Vec2 p) {
         ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
@@ -95,6 +99,8 @@ std::vector<Frame> gameFrames(int width, int height) {
         return piece;
     };
     for (const FigureDef& def : allFigures()) {
+        if (!wanted(def.id))
+            continue;
         Scene* scene = Scene::create();
         start(director, scene, width, height);
         const Size visible = director.getVisibleSize();
@@ -102,6 +108,10 @@ std::vector<Frame> gameFrames(int width, int height) {
                 buildFigure(def, {visible.width / 2, visible.height / 2}, make))
             scene->addChild(figure);
         keep(def.id, scene);
+    }
+    if (!wanted("challenge") && !wanted("challenge_dialog") && !wanted("result")) {
+        director.reset();
+        return frames;
     }
     // The challenge while playing: figure, colour picker, timer bar, buttons; then with a dialog.
     ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
@@ -400,6 +410,7 @@ bool savePeerPng(const Pair& p, const std::string& path) {
 
 int main(int argc, char** argv) {
     int rounds = 31;
+    bool engineOnly = false;
     std::string only, saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -407,10 +418,14 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (arg == "--engine-only")
+            engineOnly = true;
         else if (arg == "--save" && i + 1 < argc)
             saveDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--only NAME] [--save DIR]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -421,15 +436,19 @@ int main(int argc, char** argv) {
     }
     std::vector<Frame> frames;
     for (auto [w, h] : {std::pair{960, 640}, {1920, 1080}})
-        for (Frame& f : gameFrames(w, h))
-            if (only.empty() || f.name == only)
-                frames.push_back(std::move(f));
+        for (Frame& f : gameFrames(w, h, only))
+            frames.push_back(std::move(f));
+    if (frames.empty()) {
+        std::fprintf(stderr, "game_vs_peer: no frame named %s\n", only.c_str());
+        return 2;
+    }
 
     std::vector<Pair> pairs(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Pair& p = pairs[i];
         p.frame = &frames[i];
-        p.peer = prepareForPeer(frames[i].calls);
+        if (!engineOnly)
+            p.peer = prepareForPeer(frames[i].calls);
         p.engineTarget = Image(frames[i].width, frames[i].height);
         p.peerPixels.assign(static_cast<std::size_t>(frames[i].width) * frames[i].height, 0);
         p.peerTarget.image =
@@ -439,7 +458,8 @@ int main(int argc, char** argv) {
     // One untimed round warms the caches (and the engine's maps of clear tiles).
     for (Pair& p : pairs) {
         drawWithEngine(p.frame->calls, p.engineTarget);
-        drawWithPeer(p.peer, p.peerTarget.image);
+        if (!engineOnly)
+            drawWithPeer(p.peer, p.peerTarget.image);
     }
     for (int r = 0; r < rounds; ++r)
         for (Pair& p : pairs) {
@@ -449,6 +469,11 @@ int main(int argc, char** argv) {
         }
     for (Pair& p : pairs) {
         const double engine = median(p.engineTimes), peer = median(p.peerTimes);
+        if (engineOnly) {
+            std::printf("frame %s %dx%d engine %.1f\n", p.frame->name.c_str(), p.frame->width,
+                        p.frame->height, engine);
+            continue;
+        }
         std::printf("pair %s %dx%d engine %.1f peer %.1f ratio %.2f\n", p.frame->name.c_str(),
                     p.frame->width, p.frame->height, engine, peer, peer / engine);
         if (!saveDir.empty()) {

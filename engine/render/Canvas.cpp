@@ -69,11 +69,10 @@ void Canvas::clear(Color4B color) {
             {DrawCall::Kind::Clear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
     if (clip_.empty())
         return;
-    const std::size_t offset = static_cast<std::size_t>(clip_.x) * 4, bytes = clip_.width * 4u;
-    const uint8_t* first = target_.row(clip_.y) + offset;
-    fillRow(target_.row(clip_.y) + offset, clip_.width, pixel::premultiply(color));
-    for (int y = clip_.y + 1; y < clip_.y + clip_.height; ++y)
-        std::memcpy(target_.row(y) + offset, first, bytes);
+    // Each row written from registers: copying the first row would read as much as it writes.
+    const uint32_t px = pixel::premultiply(color);
+    for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
+        fillRow(target_.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
 }
 
 void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor) {

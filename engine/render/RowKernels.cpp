@@ -50,9 +50,6 @@ const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference};
 
 // ---- The vector kernels --------------------------------------------------------------------
 
-// The 32-byte vectors never cross a call: every helper is inlined into the kernel that uses it,
-// so the warning about their calling convention without AVX does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #define KERNEL inline __attribute__((always_inline))
 
 using Bytes16 = uint8_t __attribute__((vector_size(16))); // four pixels, or two pairs
@@ -61,12 +58,12 @@ using Pairs = uint64_t __attribute__((vector_size(16)));  // two pairs of neighb
 using Halves = uint16_t __attribute__((vector_size(16))); // two pixels in 16-bit lanes
 using Factors = uint32_t __attribute__((vector_size(16)));
 
-KERNEL Words widen(Bytes16 b) {
-    return __builtin_convertvector(b, Words);
-}
-KERNEL Bytes16 narrow(Words w) {
-    return __builtin_convertvector(w, Bytes16);
-}
+// A 32-byte vector never goes through a call by value (its calling convention would depend on
+// whether AVX is on): helpers take references, and these are macros.
+#define WIDEN(bytes) __builtin_convertvector((bytes), Words)
+#define NARROW(words) __builtin_convertvector((words), Bytes16)
+#define JOIN(a, b)                                                                                 \
+    __builtin_shufflevector((a), (b), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
 KERNEL Bytes16 load16(const uint8_t* p) {
     Bytes16 b;
     std::memcpy(&b, p, 16);
@@ -78,49 +75,49 @@ KERNEL uint64_t load8(const uint8_t* p) {
     return v;
 }
 // x / 255 rounded, per lane, for x <= 255 * 255: pixel::div255.
-KERNEL Words div255(Words x) {
+KERNEL void divide255(Words& x) {
     x += 128;
-    return (x + (x >> 8)) >> 8;
+    x = (x + (x >> 8)) >> 8;
 }
 // The same 16-bit weight in every lane of one pixel pair (eight lanes), for two pairs.
-KERNEL Words perPair(uint16_t a, uint16_t b) {
-    return Words{a, a, a, a, a, a, a, a, b, b, b, b, b, b, b, b};
+KERNEL void perPair(Words& out, uint16_t a, uint16_t b) {
+    out = Words{a, a, a, a, a, a, a, a, b, b, b, b, b, b, b, b};
 }
 
 // Tints four filtered pixels (when factors is set) and blends them over four pixels of dst.
-KERNEL void modulateAndBlend(uint8_t* dst, Words src, const Words* factors) {
-    if (factors)
-        src = div255(src * *factors);
+KERNEL void modulateAndBlend(uint8_t* dst, const Words& filtered, const Words* factors) {
+    Words src = filtered;
+    if (factors) {
+        src *= *factors;
+        divide255(src);
+    }
     const Words alpha =
         __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const Words clear = alpha == 0;
     // Runs of opaque or clear pixels, the bulk of a sprite, skip the arithmetic.
-    const Pairs alphas = (Pairs)narrow(alpha);
+    const Pairs alphas = (Pairs)NARROW(alpha);
     if ((alphas[0] & alphas[1]) == ~uint64_t(0)) {
-        const Bytes16 out = narrow(src);
+        const Bytes16 out = NARROW(src);
         std::memcpy(dst, &out, 16);
         return;
     }
     if ((alphas[0] | alphas[1]) == 0)
         return;
-    const Words kept = div255(widen(load16(dst)) * (255 - alpha));
+    Words kept = WIDEN(load16(dst)) * (255 - alpha);
+    divide255(kept);
     Words sum = (src & ~clear) + kept;
     sum = sum > 255 ? Words{} + 255 : sum;
-    const Bytes16 out = narrow(sum);
+    const Bytes16 out = NARROW(sum);
     std::memcpy(dst, &out, 16);
 }
 
 // Two pairs of pixels (left, right) filtered horizontally: each left * (256 - f) + right * f,
 // rounded; pairs holds the pairs in 16-bit lanes, weights the weights laid out the same way.
-KERNEL Halves filterPairs(Words pairs, Words weights) {
+KERNEL Halves filterPairs(const Words& pairs, const Words& weights) {
     const Words p = pairs * weights;
     const Halves left = __builtin_shufflevector(p, p, 0, 1, 2, 3, 8, 9, 10, 11);
     const Halves right = __builtin_shufflevector(p, p, 4, 5, 6, 7, 12, 13, 14, 15);
     return (left + right + 128) >> 8;
-}
-
-KERNEL Words join(Halves a, Halves b) {
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
 // Where one sample reads: the top-left of its 2 x 2 footprint in the top and bottom rows, and
@@ -151,9 +148,10 @@ KERNEL Footprint footprint(const Window& w, int imageWidth, int64_t u, int64_t v
 
 // Two samples: both pairs of each filtered vertically, then horizontally.
 KERNEL Halves sampleTwo(const Footprint& a, const Footprint& b) {
-    const Words top = widen((Bytes16)(Pairs{load8(a.top), load8(b.top)}));
-    const Words bottom = widen((Bytes16)(Pairs{load8(a.bottom), load8(b.bottom)}));
-    const Words fy = perPair(a.fy, b.fy);
+    const Words top = WIDEN((Bytes16)(Pairs{load8(a.top), load8(b.top)}));
+    const Words bottom = WIDEN((Bytes16)(Pairs{load8(a.bottom), load8(b.bottom)}));
+    Words fy;
+    perPair(fy, a.fy, b.fy);
     const Words mixed = (top * (256 - fy) + bottom * fy + 128) >> 8;
     // Lanes: 256 - fx for the left pixel, fx for the right one.
     const uint16_t ga = static_cast<uint16_t>(256 - a.fx), gb = static_cast<uint16_t>(256 - b.fx);
@@ -222,10 +220,22 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
         const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
         u += 4 * du;
         v += 4 * dv;
-        modulateAndBlend(dst, join(sampleTwo(f0, f1), sampleTwo(f2, f3)), tint);
+        modulateAndBlend(dst, JOIN(sampleTwo(f0, f1), sampleTwo(f2, f3)), tint);
     }
-    if (i < count)
-        plainSampledLine(dst, count - i, w, u, v, du, dv, factors);
+    // The last one to three samples through a four-pixel buffer (the spare ones repeat the
+    // last sample, and are not written back).
+    if (const int rest = count - i) {
+        Footprint f[4];
+        for (int k = 0; k < 4; ++k) {
+            const int step = k < rest ? k : rest - 1;
+            f[k] = at(u + step * du, v + step * dv);
+        }
+        uint8_t four[16] = {};
+        std::memcpy(four, dst, static_cast<std::size_t>(rest) * 4);
+        modulateAndBlend(four, JOIN(sampleTwo(f[0], f[1]), sampleTwo(f[2], f[3])), tint);
+        std::memcpy(dst, four, static_cast<std::size_t>(rest) * 4);
+    }
+    (void)factors;
 }
 
 KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v,
@@ -237,7 +247,7 @@ KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t 
     }
     Words tint;
     if (factors)
-        tint = widen((Bytes16)(Factors{} + *factors));
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
     const Words* t = factors ? &tint : nullptr;
     // The edges of the shape clamp; the inside does not, and takes the short way.
     int from, to;
@@ -257,15 +267,24 @@ KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bot
                             uint32_t f, const uint32_t* factors) {
     Words tint;
     if (factors)
-        tint = widen((Bytes16)(Factors{} + *factors));
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
     const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
     int i = 0;
-    for (; i + 4 <= count; i += 4, dst += 16, top += 16, bottom += 16) {
-        const Words mixed = (widen(load16(top)) * wg + widen(load16(bottom)) * wf + 128) >> 8;
-        modulateAndBlend(dst, mixed, factors ? &tint : nullptr);
+    auto mix = [&](const uint8_t* t, const uint8_t* b, uint8_t* d) {
+        const Words mixed = (WIDEN(load16(t)) * wg + WIDEN(load16(b)) * wf + 128) >> 8;
+        modulateAndBlend(d, mixed, factors ? &tint : nullptr);
+    };
+    for (; i + 4 <= count; i += 4, dst += 16, top += 16, bottom += 16)
+        mix(top, bottom, dst);
+    // The last one to three pixels through four-pixel buffers.
+    if (const std::size_t rest = static_cast<std::size_t>(count - i) * 4) {
+        uint8_t t[16] = {}, b[16] = {}, d[16] = {};
+        std::memcpy(t, top, rest);
+        std::memcpy(b, bottom, rest);
+        std::memcpy(d, dst, rest);
+        mix(t, b, d);
+        std::memcpy(dst, d, rest);
     }
-    if (i < count)
-        plainLerpedRow(dst, top, bottom, count - i, f, factors);
 }
 
 KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
@@ -281,13 +300,12 @@ KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnT
         Words w01, w23;
         std::memcpy(&w01, weights + 2 * i, 32);
         std::memcpy(&w23, weights + 2 * i + 4, 32);
-        auto pairs = [&](std::size_t a, std::size_t b) {
-            return widen(
-                (Bytes16)(Pairs{load8(source + left[a] * 4), load8(source + left[b] * 4)}));
-        };
-        const Words px =
-            join(filterPairs(pairs(i, i + 1), w01), filterPairs(pairs(i + 2, i + 3), w23));
-        const Bytes16 bytes = narrow(px);
+        const Words p01 =
+            WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
+        const Words p23 = WIDEN(
+            (Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
+        const Words px = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+        const Bytes16 bytes = NARROW(px);
         std::memcpy(out + i * 4, &bytes, 16);
     }
     resampleRowReference(out, source, taps, i, to);
