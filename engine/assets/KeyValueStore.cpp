@@ -47,11 +47,6 @@ Loaded load(const std::string& path) {
 
 } // namespace
 
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store;
-    return store;
-}
-
 bool KeyValueStore::open(const std::string& requested) {
     path_ = requested.empty() ? files::userDataDir() + "/store" : requested;
     opened_ = true;

@@ -11,7 +11,11 @@ namespace engine {
 
 class KeyValueStore {
 public:
+    // The current stage's store (defined with the stage, scene/Stage.cpp).
     static KeyValueStore& instance();
+    KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Loads the store at `path` (an empty path means the default, userDataDir() + "/store"),
     // replacing whatever was open. False when a store existed there but neither it nor its
@@ -28,7 +32,6 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    KeyValueStore() = default;
     void openIfNeeded();
     bool save();
 

@@ -32,7 +32,7 @@ void Canvas::resetClip() {
 
 void Canvas::setClip(PixelRect clip) {
     resetClip();
-    clip_ = raster::intersect(clip_, clip);
+    clip_ = geometry::intersect(clip_, clip);
 }
 
 void Canvas::clear(Color4B color) {

@@ -135,7 +135,7 @@ void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFr
         std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
         nearInteger(m.ty, oy)) {
         const int offsetX = ox - src.x, offsetY = oy - src.y; // canvas minus image pixel
-        PixelRect area = raster::intersect({x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0}, clip_);
+        PixelRect area = geometry::intersect({x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0}, clip_);
         if (!area.empty())
             drawCopy(target_, area, s, offsetX, offsetY, tint);
     } else if (p->cov.axisAligned()) {

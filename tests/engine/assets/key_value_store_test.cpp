@@ -21,7 +21,7 @@ protected:
         path = (root / "data" / "store").string();
     }
 
-    KeyValueStore& store() { return KeyValueStore::instance(); }
+    KeyValueStore& store() { return store_; }
     bool reopen() { return store().open(path); }
 
     std::string contents(const std::string& file) {
@@ -30,6 +30,7 @@ protected:
     }
 
     std::string path;
+    KeyValueStore store_;
 };
 
 bool sameBits(float a, float b) {
@@ -40,7 +41,7 @@ TEST_F(StoreTest, WriteSurvivesAKillRightAfterItReturns) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        KeyValueStore& s = KeyValueStore::instance();
+        KeyValueStore s;
         s.open(path);
         s.setFloat("TIME_SETTING_PIC_RMEBER_KEY", 5.2f);
         s.setFloat("HIGHEST_SCORE_KEY", 321.5f);
