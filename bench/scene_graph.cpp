@@ -7,6 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,9 @@ using namespace engine;
 
 constexpr int kNodes = 1000;
 
-Director& freshDirector() {
+// The director of a fresh stage (960 x 640), running an empty scene.
+Director& startDirector() {
     Director& director = Director::instance();
-    director.reset();
-    director.setFrameSize(960, 640);
-    director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.runWithScene(Scene::create());
     return director;
 }
@@ -37,7 +36,8 @@ Node* spriteGrid(Texture* texture) {
 }
 
 void BM_BuildAndDropTree(benchmark::State& state) {
-    Director& director = freshDirector();
+    ScopedStage stage; // each benchmark starts clean and leaves nothing behind
+    Director& director = startDirector();
     Ptr<Texture> texture = Texture::create(Image(8, 8));
     for (auto _ : state) {
         Node* grid = spriteGrid(texture.get());
@@ -45,12 +45,11 @@ void BM_BuildAndDropTree(benchmark::State& state) {
         grid->removeFromParent();
         AutoreleasePool::drain();
     }
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 void BM_FrameStep(benchmark::State& state) {
-    Director& director = freshDirector();
+    ScopedStage stage;
+    Director& director = startDirector();
     Node* scene = director.getRunningScene();
     for (int i = 0; i < kNodes; ++i) {
         Node* node = Node::create();
@@ -63,12 +62,11 @@ void BM_FrameStep(benchmark::State& state) {
     }
     for (auto _ : state)
         director.advance(1.0f / 60);
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 void BM_RedrawOneMovedNode(benchmark::State& state) {
-    Director& director = freshDirector();
+    ScopedStage stage;
+    Director& director = startDirector();
     Ptr<Texture> texture = Texture::create(Image(8, 8));
     Node* grid = spriteGrid(texture.get());
     director.getRunningScene()->addChild(grid);
@@ -81,12 +79,11 @@ void BM_RedrawOneMovedNode(benchmark::State& state) {
         moving->setPosition({12 + x, 12});
         benchmark::DoNotOptimize(director.render(frame));
     }
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 void BM_TouchThroughListeners(benchmark::State& state) {
-    Director& director = freshDirector();
+    ScopedStage stage;
+    Director& director = startDirector();
     Node* scene = director.getRunningScene();
     for (int i = 0; i < kNodes; ++i) {
         Node* node = Node::create();
@@ -99,8 +96,6 @@ void BM_TouchThroughListeners(benchmark::State& state) {
         director.handleTouchInDesign(TouchPhase::Began, {480, 320});
         director.handleTouchInDesign(TouchPhase::Ended, {480, 320});
     }
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 } // namespace
