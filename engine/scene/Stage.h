@@ -18,11 +18,11 @@
 // stage for itself with ScopedStage.
 //
 // Deliberately outside the stage, process-wide:
-//   Rand48        the random source the game's design calls "the system's generator": one
-//                 sequence for the process, reset by tests that need its unseeded start
+//   Rand48        stands for the C library's generator, one sequence for the whole process;
+//                 tests that need its unseeded start reset it
 //   the log sink  shared with the image loader thread, under a lock (core/Log.h)
-//   the asset root, and the signal flag of a headless run   set once by the platform
-//   the process's release pool   for objects made where no stage was (tools, render tests)
+//   the asset root, and the signal flag of a headless run: set once by the platform
+//   the process's release pool: for objects made where no stage exists (tools, render tests)
 //
 // Main thread only, as the nodes are.
 
