@@ -1,6 +1,6 @@
 #pragma once
-// The director: the scene stack and the frame step of one stage, with the stage's services
-// (scheduler, actions, input dispatch, design resolution) offered under the names the game calls.
+// The director: the scene stack and the frame step of one stage, and the design resolution under
+// the names the game uses. Schedules, actions and input dispatch belong to the stage.
 
 #include "engine/app/Application.h"
 #include "engine/render/Image.h"
@@ -66,10 +66,6 @@ public:
     PixelRect getLastRedrawnRegion() const { return redrawn_; }
     unsigned long long getFrameCount() const { return frames_; }
     double getTime() const { return time_; }
-
-    Scheduler& getScheduler() { return stage_.scheduler(); }
-    ActionManager& getActionManager() { return stage_.actions(); }
-    EventDispatcher& getEventDispatcher() { return stage_.events(); }
 
     // Back to a clean state: scenes gone, schedules and actions dropped (shutdown; a test makes
     // a fresh stage instead).
