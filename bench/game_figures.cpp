@@ -45,7 +45,7 @@ void BM_FigureFrame(benchmark::State& state) {
         scene->addChild(figure);
     Image frame;
     for (auto _ : state) {
-        markDirty();
+        damage::invalidateAll();
         director.render(frame);
         benchmark::DoNotOptimize(frame.pixels.data());
     }

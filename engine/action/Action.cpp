@@ -2,8 +2,6 @@
 
 #include "engine/scene/Node.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
@@ -12,10 +10,6 @@ template <class T> T* autoreleased(T* action) {
     return action;
 }
 } // namespace
-
-void Action::startWithTarget(Node* target) {
-    target_ = target;
-}
 
 // Interval actions ----------------------------------------------------------------------------
 
@@ -102,48 +96,6 @@ float Sequence::step(float dt) {
             actions_[current_]->startWithTarget(target_);
     }
     return dt;
-}
-
-// The manager ----------------------------------------------------------------------------------
-
-void ActionManager::add(Action* action, Node* target) {
-    auto entry = std::make_shared<Entry>();
-    entry->action = action;
-    entry->target = target;
-    action->startWithTarget(target);
-    entries_.push_back(std::move(entry));
-}
-
-void ActionManager::removeAll(Node* target) {
-    for (auto& e : entries_)
-        if (e->target == target)
-            e->alive = false;
-}
-
-void ActionManager::removeEverything() {
-    for (auto& e : entries_)
-        e->alive = false;
-    entries_.clear();
-}
-
-std::size_t ActionManager::count(const Node* target) const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [&](auto& e) { return e->alive && e->target == target; });
-}
-
-void ActionManager::tick(float dt) {
-    auto entries = entries_;
-    for (auto& e : entries) {
-        if (!e->alive || !e->target->isActive())
-            continue;
-        Ptr<Node> guard(e->target); // a call-back may remove the node
-        e->action->step(dt);
-        if (e->action->isDone())
-            e->alive = false;
-    }
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->alive; }),
-        entries_.end());
 }
 
 } // namespace engine

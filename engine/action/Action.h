@@ -1,29 +1,15 @@
 #pragma once
-// Actions that change a node over time: scale-to, sequences, call-backs, delays.
+// Actions that change a node over time: scale-to, sequences, call-backs, delays. Nodes run them
+// through the stage's action manager (scene/ActionManager.h).
 
 #include "engine/core/Ref.h"
+#include "engine/scene/ActionManager.h"
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 namespace engine {
-
-class Node;
-
-class Action : public Ref {
-public:
-    virtual void startWithTarget(Node* target);
-    // Advances by dt; returns the part of dt left over once the action is done (>= 0), or a
-    // negative value while it still runs.
-    virtual float step(float dt) = 0;
-    virtual bool isDone() const = 0;
-    Node* getTarget() const { return target_; }
-
-protected:
-    Node* target_ = nullptr; // not held: the action manager retains the target while it steps
-};
 
 // Actions with a duration that map elapsed time to progress 0..1.
 class IntervalAction : public Action {
@@ -86,25 +72,6 @@ private:
     Sequence() = default;
     RefVector<Action> actions_;
     std::size_t current_ = 0;
-};
-
-// Owns the running actions of all nodes.
-class ActionManager {
-public:
-    void add(Action* action, Node* target);
-    void removeAll(Node* target);
-    void removeEverything();
-    std::size_t count(const Node* target) const;
-    // Steps the actions of active targets; finished actions are dropped.
-    void tick(float dt);
-
-private:
-    struct Entry {
-        Ptr<Action> action;
-        Node* target;
-        bool alive = true;
-    };
-    std::vector<std::shared_ptr<Entry>> entries_;
 };
 
 } // namespace engine

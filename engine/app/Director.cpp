@@ -1,17 +1,20 @@
 #include "engine/app/Director.h"
 
 #include "engine/app/Transition.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
-
-#include <cmath>
 
 namespace engine {
 
 Director& Director::instance() {
-    static Director director;
-    return director;
+    Stage& stage = Stage::current();
+    if (!stage.director())
+        stage.adoptDirector(new Director(stage), [](Director* director) { delete director; });
+    return *stage.director();
+}
+
+Director::~Director() {
+    reset();
 }
 
 bool Director::openView(const std::string& title) {
@@ -21,35 +24,13 @@ bool Director::openView(const std::string& title) {
 // Resolution ----------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
-    if (width <= 0 || height <= 0)
-        return;
-    frameWidth_ = width;
-    frameHeight_ = height;
-    setDesignResolutionSize(requestedDesign_.width, requestedDesign_.height, policy_);
+    if (stage_.resolution().setFrameSize(width, height))
+        stage_.damage().invalidateAll();
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0 || height <= 0)
-        return;
-    requestedDesign_ = {width, height};
-    policy_ = policy;
-    float fw = static_cast<float>(frameWidth_), fh = static_cast<float>(frameHeight_);
-    switch (policy) {
-    case ResolutionPolicy::FixedHeight:
-        scale_ = fh / height;
-        designSize_ = {std::ceil(fw / scale_), height};
-        break;
-    case ResolutionPolicy::ShowAll:
-    case ResolutionPolicy::ExactFit:
-        scale_ = std::min(fw / width, fh / height);
-        designSize_ = {width, height};
-        break;
-    case ResolutionPolicy::NoBorder:
-        scale_ = std::max(fw / width, fh / height);
-        designSize_ = {width, height};
-        break;
-    }
-    markDirty();
+    if (stage_.resolution().setDesignSize(width, height, policy))
+        stage_.damage().invalidateAll();
 }
 
 // The scene stack -----------------------------------------------------------------------------
@@ -84,7 +65,7 @@ void Director::runWithScene(Scene* scene) {
     }
     stack_.emplace_back(scene);
     enter(scene);
-    markDirty();
+    stage_.damage().invalidateAll();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -97,7 +78,7 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     completeTransition();
-    events_.cancelTouch();
+    stage_.events().cancelTouch();
     Ptr<Scene> old = stack_.back();
     stack_.back() = scene;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
@@ -108,7 +89,7 @@ void Director::replaceScene(Scene* scene) {
         leave(old.get());
         enter(scene);
     }
-    markDirty();
+    stage_.damage().invalidateAll();
 }
 
 void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* outgoing) {
@@ -127,7 +108,7 @@ void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* 
     transition->out_.reset();
     if (in)
         in->onEnterTransitionDidFinish();
-    markDirty();
+    stage_.damage().invalidateAll();
 }
 
 void Director::completeTransition() {
@@ -144,12 +125,12 @@ void Director::pushScene(Scene* scene) {
         return;
     }
     completeTransition();
-    events_.cancelTouch();
+    stage_.events().cancelTouch();
     // The scene below stays alive, off stage, until it is shown again.
     stack_.back()->onExit();
     stack_.emplace_back(scene);
     enter(scene);
-    markDirty();
+    stage_.damage().invalidateAll();
 }
 
 void Director::popScene() {
@@ -157,52 +138,55 @@ void Director::popScene() {
         end();
         return;
     }
-    events_.cancelTouch();
+    stage_.events().cancelTouch();
     Ptr<Scene> top = stack_.back();
     stack_.pop_back();
     leave(top.get());
     enter(stack_.back().get());
-    markDirty();
+    stage_.damage().invalidateAll();
 }
 
 // The frame -----------------------------------------------------------------------------------
 
 void Director::handleTouch(TouchPhase phase, float pixelX, float pixelY) {
+    const Resolution& r = resolution();
+    float scale = r.contentScale();
     handleTouchInDesign(phase,
-                        {pixelX / scale_, (static_cast<float>(frameHeight_) - pixelY) / scale_});
+                        {pixelX / scale, (static_cast<float>(r.frameHeight()) - pixelY) / scale});
 }
 
 void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
     // Nothing is playable while scenes change.
     if (isTransitioning())
         return;
-    events_.dispatchTouch(getRunningScene(), phase, design);
+    stage_.events().dispatchTouch(getRunningScene(), phase, design);
 }
 
 void Director::handleKey(KeyCode key, bool pressed) {
     if (isTransitioning())
         return;
-    events_.dispatchKey(getRunningScene(), key, pressed);
+    stage_.events().dispatchKey(getRunningScene(), key, pressed);
 }
 
 void Director::advance(float dt) {
     ++frames_;
     time_ += dt;
-    TextureCache::instance().processCompletions();
-    scheduler_.tick(dt);
-    actions_.tick(dt);
+    stage_.textures().processCompletions();
+    stage_.scheduler().tick(dt);
+    stage_.actions().tick(dt);
     if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene()))
         transition->tick(dt);
-    AutoreleasePool::drain();
+    stage_.releasePool().drain();
 }
 
 bool Director::render(Image& frame) {
-    bool resized = frame.width != frameWidth_ || frame.height != frameHeight_;
+    damage::Tracker& damage = stage_.damage();
+    bool resized = frame.width != getFrameWidth() || frame.height != getFrameHeight();
     if (resized)
-        frame = Image(frameWidth_, frameHeight_);
+        frame = Image(getFrameWidth(), getFrameHeight());
     bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
     bool transitioning = isTransitioning();
-    if (sameFrame && drawnGeneration_ == drawGeneration() && !transitioning)
+    if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
     PixelRect whole{0, 0, frame.width, frame.height};
@@ -210,26 +194,25 @@ bool Director::render(Image& frame) {
     Scene* scene = getRunningScene();
     // A transition draws its two scenes its own way: frames during it are drawn whole.
     if (scene && !transitioning)
-        scene->collectDrawn(now,
-                            Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)});
+        scene->collectDrawn(now, resolution().canvasFromDesign());
     std::optional<PixelRect> region = whole;
     if (sameFrame && !transitioning)
-        region = damage::takeRegion(drawn_, now, whole);
+        region = damage.takeRegion(drawn_, now, whole);
     else
-        damage::clear();
+        damage.clear();
     redrawn_ = region.value_or(PixelRect{});
     if (region)
         drawScene(frame, *region);
     drawn_ = std::move(now);
     drawnValid_ = !transitioning;
     drawnInto_ = frame.pixels.data();
-    drawnGeneration_ = drawGeneration();
+    drawnGeneration_ = damage.generation();
     return region.has_value();
 }
 
 void Director::renderAll(Image& frame) const {
-    if (frame.width != frameWidth_ || frame.height != frameHeight_)
-        frame = Image(frameWidth_, frameHeight_);
+    if (frame.width != getFrameWidth() || frame.height != getFrameHeight())
+        frame = Image(getFrameWidth(), getFrameHeight());
     drawScene(frame, {0, 0, frame.width, frame.height});
 }
 
@@ -238,22 +221,21 @@ void Director::drawScene(Image& frame, PixelRect region) const {
     canvas.setClip(region);
     canvas.clearLazily({0, 0, 0, 255}); // dropped under an opaque background layer
     if (Scene* scene = getRunningScene()) {
-        DrawContext context{canvas,
-                            Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};
+        DrawContext context{canvas, resolution().canvasFromDesign()};
         scene->visit(context, Affine::identity());
     }
 }
 
 void Director::reset() {
-    events_.cancelTouch();
+    stage_.events().cancelTouch();
     completeTransition();
     while (!stack_.empty()) {
         Ptr<Scene> top = stack_.back();
         stack_.pop_back();
         leave(top.get());
     }
-    scheduler_.unscheduleEverything();
-    actions_.removeEverything();
+    stage_.scheduler().unscheduleEverything();
+    stage_.actions().removeEverything();
     ended_ = false;
     animating_ = true;
     frames_ = 0;

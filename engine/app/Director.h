@@ -1,29 +1,20 @@
 #pragma once
-// The director: the scene stack, the design resolution, the frame loop's steps and the
-// engine-wide services (scheduler, actions, input dispatch).
+// The director: the scene stack and the frame step of one stage, and the design resolution under
+// the names the game uses. Schedules, actions and input dispatch belong to the stage.
 
-#include "engine/action/Action.h"
 #include "engine/app/Application.h"
-#include "engine/app/Scheduler.h"
-#include "engine/input/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
-#include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
 
-enum class ResolutionPolicy {
-    ExactFit = 0,
-    NoBorder = 1,
-    ShowAll = 2,
-    // One scale factor, screen height / design height; the design width follows the aspect ratio.
-    FixedHeight = 3,
-};
-
 class Director {
 public:
+    // The current stage's director, made on first use.
     static Director& instance();
 
     // The platform's surface, in physical pixels.
@@ -32,15 +23,15 @@ public:
     bool hasView() const { return platform_ && platform_->hasSurface(); }
     bool openView(const std::string& title);
     void setFrameSize(int width, int height);
-    int getFrameWidth() const { return frameWidth_; }
-    int getFrameHeight() const { return frameHeight_; }
+    int getFrameWidth() const { return resolution().frameWidth(); }
+    int getFrameHeight() const { return resolution().frameHeight(); }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getWinSize() const { return designSize_; }
-    Size getVisibleSize() const { return designSize_; }
+    Size getWinSize() const { return resolution().designSize(); }
+    Size getVisibleSize() const { return resolution().designSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Physical pixels per design unit.
-    float getContentScale() const { return scale_; }
+    float getContentScale() const { return resolution().contentScale(); }
 
     void setAnimationInterval(float seconds) { interval_ = seconds; }
     float getAnimationInterval() const { return interval_; }
@@ -76,36 +67,28 @@ public:
     unsigned long long getFrameCount() const { return frames_; }
     double getTime() const { return time_; }
 
-    Scheduler& getScheduler() { return scheduler_; }
-    ActionManager& getActionManager() { return actions_; }
-    EventDispatcher& getEventDispatcher() { return events_; }
-
-    // Back to a clean state: scenes gone, schedules and actions dropped (tests, shutdown).
+    // Back to a clean state: scenes gone, schedules and actions dropped (shutdown; a test makes
+    // a fresh stage instead).
     void reset();
 
     // Called by the transition scene when it is over.
     void finishTransition(Scene* transition, Scene* incoming, Scene* outgoing);
 
 private:
-    Director() = default;
+    explicit Director(Stage& stage) : stage_(stage) {}
+    ~Director();
+    const Resolution& resolution() const { return stage_.resolution(); }
     void completeTransition();
+    void drawScene(Image& frame, PixelRect region) const;
 
+    Stage& stage_;
     Platform* platform_ = nullptr;
-    int frameWidth_ = 960, frameHeight_ = 640;
-    Size designSize_{960, 640};
-    Size requestedDesign_{960, 640};
-    ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
-    float scale_ = 1;
     float interval_ = 1.0f / 60;
     bool animating_ = true;
     bool ended_ = false;
     std::vector<Ptr<Scene>> stack_;
-    Scheduler scheduler_;
-    ActionManager actions_;
-    EventDispatcher events_;
     unsigned long long frames_ = 0;
     double time_ = 0;
-    void drawScene(Image& frame, PixelRect region) const;
 
     unsigned long long drawnGeneration_ = ~0ULL;
     const uint8_t* drawnInto_ = nullptr; // the frame the last render drew into

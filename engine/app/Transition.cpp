@@ -26,14 +26,6 @@ void TransitionScene::onEnter() {
         in_->onEnter();
 }
 
-void TransitionScene::onExit() {
-    Scene::onExit();
-}
-
-void TransitionScene::cleanup() {
-    Scene::cleanup();
-}
-
 void TransitionScene::tick(float dt) {
     if (finished_)
         return;

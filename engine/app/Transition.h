@@ -14,8 +14,6 @@ public:
     float getProgress() const;
 
     void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
     void visit(DrawContext& context, const Affine& parentWorld) override;
     void describe(nlohmann::json& out) const override;
 

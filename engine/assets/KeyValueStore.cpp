@@ -43,11 +43,6 @@ Loaded load(const std::string& path, std::string_view magic) {
 
 } // namespace
 
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store;
-    return store;
-}
-
 void KeyValueStore::setMagic(std::string magic) {
     magic_ = std::move(magic);
 }

@@ -11,7 +11,11 @@ namespace engine {
 
 class KeyValueStore {
 public:
+    // The current stage's store (defined with the stage, scene/Stage.cpp).
     static KeyValueStore& instance();
+    KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // The first word of the file's first line, which tells our stores from other files. The
     // application names it (the platform passes it on before open); "store" until then.
@@ -32,7 +36,6 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    KeyValueStore() = default;
     bool save();
 
     std::string magic_ = "store";

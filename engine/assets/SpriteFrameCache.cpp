@@ -2,7 +2,6 @@
 
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteSheet.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 
 #include <string_view>
@@ -20,11 +19,6 @@ std::string textureAssetName(const std::string& sheetName, const std::string& te
 
 } // namespace
 
-SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
-}
-
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
     std::string path = files::assetPath(sheetName);
     if (path.empty())
@@ -38,7 +32,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
         return false;
 
     std::string textureName = textureAssetName(sheetName, sheet->texture);
-    Texture* texture = TextureCache::instance().addImage(textureName);
+    Texture* texture = textures_.addImage(textureName);
     if (!texture) {
         logf("sprite sheet '%s': its texture '%s' cannot be loaded; no frames added",
              sheetName.c_str(), textureName.c_str());

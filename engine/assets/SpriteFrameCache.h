@@ -2,6 +2,7 @@
 // Sprite frames by name, filled from sheet descriptions (see SpriteSheet.h).
 
 #include "engine/assets/SpriteFrame.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Ref.h"
 
 #include <string>
@@ -12,9 +13,14 @@ namespace engine {
 
 class SpriteFrameCache {
 public:
+    // The current stage's cache (defined with the stage, scene/Stage.cpp).
     static SpriteFrameCache& instance();
+    // Sheet textures are loaded through `textures`, which must outlive this cache.
+    explicit SpriteFrameCache(TextureCache& textures) : textures_(textures) {}
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
-    // Reads the sheet (an asset name), loads its texture through TextureCache::addImage and adds
+    // Reads the sheet (an asset name), loads its texture through the texture cache and adds
     // its frames, replacing frames of the same name. Bad entries and rectangles outside the
     // texture are logged and skipped. False, with nothing added, when the sheet or its texture
     // cannot be read or when none of its frames is usable.
@@ -28,8 +34,7 @@ public:
     void removeAll();
 
 private:
-    SpriteFrameCache() = default;
-
+    TextureCache& textures_;
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;
     std::unordered_set<std::string> loadedSheets_;
 };

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
-
 TextureCache::~TextureCache() {
     shutdown();
 }

@@ -21,7 +21,12 @@ namespace engine {
 
 class TextureCache {
 public:
+    // The current stage's cache (defined with the stage, scene/Stage.cpp). Code in this layer is
+    // handed its cache instead.
     static TextureCache& instance();
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
 
     // Loads now; cached by name. nullptr (and a log line) when the image cannot be read.
@@ -42,7 +47,6 @@ public:
 
     // Forgets the cached textures; whoever holds one keeps it alive.
     void removeAll();
-    void removeAllTextures() { removeAll(); } // the same, under the name some callers use
     // Stops and joins the loader thread and drops pending completions. Safe to call again;
     // a later request starts a new loader.
     void shutdown();
@@ -62,7 +66,6 @@ private:
         Completion done;
     };
 
-    TextureCache() = default;
     void startLoader();
     void loaderLoop();
     // Caches the finished image (unless the name was cached meanwhile) and runs the completion.

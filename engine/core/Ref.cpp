@@ -4,13 +4,6 @@
 
 namespace engine {
 
-namespace {
-std::vector<Ref*>& pooled() {
-    static std::vector<Ref*> objects;
-    return objects;
-}
-} // namespace
-
 void Ref::release() {
     assert(refCount_ > 0);
     if (--refCount_ == 0)
@@ -22,19 +15,17 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Ref* object) {
-    pooled().push_back(object);
-}
-
-void AutoreleasePool::drain() {
+void ReleasePool::drain() {
     std::vector<Ref*> batch;
-    batch.swap(pooled());
+    batch.swap(objects_);
     for (Ref* object : batch)
         object->release();
 }
 
-std::size_t AutoreleasePool::size() {
-    return pooled().size();
+ReleasePool& AutoreleasePool::processPool() {
+    // Never destroyed: objects may be auto-released while other statics are torn down at exit.
+    static ReleasePool* pool = new ReleasePool;
+    return *pool;
 }
 
 } // namespace engine

@@ -28,14 +28,41 @@ private:
     int refCount_ = 1;
 };
 
-// Objects whose creator's reference is dropped at the end of the current frame.
-class AutoreleasePool {
+// Objects whose creator's reference is dropped at the next drain (the director drains once a
+// frame). Each stage owns one (scene/Stage.h); where no stage was made (tools, render tests) the
+// process's own pool serves, and the process's default stage uses that one too.
+class ReleasePool {
 public:
-    static void add(Ref* object);
+    ReleasePool() = default;
+    ReleasePool(const ReleasePool&) = delete;
+    ReleasePool& operator=(const ReleasePool&) = delete;
+    ~ReleasePool() { drain(); }
+
+    void add(Ref* object) { objects_.push_back(object); }
     // Releases every pooled object once. Objects auto-released while draining wait for the next
     // drain.
-    static void drain();
-    static std::size_t size();
+    void drain();
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// The pool in use, reached by name: the current stage's.
+class AutoreleasePool {
+public:
+    static void add(Ref* object) { current().add(object); }
+    static void drain() { current().drain(); }
+    static std::size_t size() { return current().size(); }
+
+    static ReleasePool& current() { return inUse_ ? *inUse_ : processPool(); }
+    // Only the stage switches pools (Stage::setCurrent), so each object is released by the pool
+    // of the stage it was made for.
+    static void use(ReleasePool& pool) { inUse_ = &pool; }
+    static ReleasePool& processPool();
+
+private:
+    static inline ReleasePool* inUse_ = nullptr; // the process's own until a stage says otherwise
 };
 
 // An owning, intrusive pointer: retains what it holds and releases it when it lets go.

@@ -1,6 +1,7 @@
 #pragma once
-// Single-touch and key listeners. A listener belongs to a node and is offered events at the
-// node's place in the scene graph: touches from the topmost drawn node down.
+// Touches, keys and the listeners that nodes hold. A listener belongs to a node and is offered
+// events at the node's place in the scene graph, touches from the topmost drawn node down (the
+// dispatch itself follows the graph: scene/EventDispatcher.h). This layer knows nodes by name only.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -59,19 +60,5 @@ private:
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-// Delivers touches and keys to the listeners in a scene.
-class EventDispatcher {
-public:
-    void dispatchTouch(Node* scene, TouchPhase phase, Vec2 location);
-    void dispatchKey(Node* scene, KeyCode key, bool pressed);
-    // Cancels the touch in progress (the scene is changing).
-    void cancelTouch();
-
-private:
-    Touch touch_;
-    bool touchDown_ = false;
-    std::vector<Ptr<TouchListener>> claimed_;
-};
 
 } // namespace engine

@@ -38,7 +38,7 @@ void Canvas::resetClip() {
 
 void Canvas::setClip(PixelRect clip) {
     resetClip();
-    clip_ = raster::intersect(clip_, clip);
+    clip_ = geometry::intersect(clip_, clip);
 }
 
 void Canvas::clearLazily(Color4B color) {
@@ -93,7 +93,7 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
     auto cov = raster::Coverage::make(canvasFromLocal, {0, 0, size.width, size.height}, clip_);
     // An opaque fill over all of a pending clear's area overwrites it: the clear is dropped.
     if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned() &&
-        raster::intersect(cov->coveredRect(), pendingClear_.area) == pendingClear_.area)
+        geometry::intersect(cov->coveredRect(), pendingClear_.area) == pendingClear_.area)
         pendingClear_.pending = false;
     finishClear();
     if (!cov)

@@ -13,12 +13,6 @@ namespace engine {
 
 class Texture;
 
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-
 // Multiplies source pixels: rgb by tint, everything by alpha. {255,255,255,255} draws unchanged.
 struct Modulate {
     uint8_t r = 255, g = 255, b = 255, a = 255;

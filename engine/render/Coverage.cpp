@@ -33,17 +33,6 @@ void limit(double base, double slope, double min, double max, double& lo, double
 
 } // namespace
 
-PixelRect intersect(PixelRect a, PixelRect b) {
-    if (a.empty() || b.empty())
-        return {};
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = static_cast<int>(std::min<int64_t>(int64_t(a.x) + a.width, int64_t(b.x) + b.width));
-    int y1 = static_cast<int>(std::min<int64_t>(int64_t(a.y) + a.height, int64_t(b.y) + b.height));
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::optional<Coverage> Coverage::make(const Affine& m, SourceRect rect, PixelRect clip) {
     if (clip.empty() || !(rect.x1 > rect.x0) || !(rect.y1 > rect.y0))
         return std::nullopt;

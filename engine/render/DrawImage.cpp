@@ -142,7 +142,7 @@ void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
     const uint32_t* tint = p->tinted ? &p->factors : nullptr;
     int offsetX, offsetY;
     if (unscaledPlacement(*p, src, canvasFromSource, offsetX, offsetY)) {
-        const PixelRect area = raster::intersect(
+        const PixelRect area = geometry::intersect(
             {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
         if (!area.empty())
             drawCopy(target, area, s, offsetX, offsetY, tint);

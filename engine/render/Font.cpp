@@ -5,7 +5,6 @@
 #include "engine/render/detail/FontFace.h"
 
 #include <cstdint>
-#include <map>
 
 namespace engine {
 
@@ -91,26 +90,13 @@ std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex) {
     return std::make_shared<Font>(std::move(impl));
 }
 
-namespace {
-std::map<std::string, std::shared_ptr<Font>>& fontCache() {
-    static std::map<std::string, std::shared_ptr<Font>> cache;
-    return cache;
-}
-} // namespace
-
-std::shared_ptr<Font> cachedFont(const std::string& path) {
-    auto& cache = fontCache();
-    if (auto found = cache.find(path); found != cache.end())
+std::shared_ptr<Font> FontCache::get(const std::string& path) {
+    if (auto found = fonts_.find(path); found != fonts_.end())
         return found->second;
     auto font = Font::load(path);
-    // Failures are not remembered, so a font that appears later (an asset build) still loads.
     if (font)
-        cache.emplace(path, font);
+        fonts_.emplace(path, font);
     return font;
-}
-
-void clearFontCache() {
-    fontCache().clear();
 }
 
 } // namespace engine

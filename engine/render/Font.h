@@ -4,6 +4,7 @@
 
 #include "engine/render/Image.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,16 @@ struct RenderedText {
 RenderedText renderText(const std::string& utf8, const Font& font,
                         const std::vector<const Font*>& fallbacks, const TextStyle& style);
 
-// Fonts by file path, loaded once.
-std::shared_ptr<Font> cachedFont(const std::string& path);
-void clearFontCache();
+// Fonts by file path, each loaded once. The stage owns the one the labels use.
+class FontCache {
+public:
+    // Null when the font cannot be loaded. Failures are not remembered, so a font that appears
+    // later (an asset build) still loads.
+    std::shared_ptr<Font> get(const std::string& path);
+    void clear() { fonts_.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<Font>> fonts_;
+};
 
 } // namespace engine

@@ -1,65 +1,34 @@
 #include "engine/scene/Damage.h"
 
+#include "engine/scene/Stage.h"
+
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine::damage {
 
-namespace {
-struct Pending {
-    unsigned long long generation = 0;
-    bool everything = true; // nothing has been drawn yet
-    std::unordered_set<uint64_t> nodes;
-};
-
-Pending& pending() {
-    static Pending state;
-    return state;
+void invalidateAll() {
+    Stage::current().damage().invalidateAll();
 }
 
-PixelRect unite(PixelRect a, PixelRect b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
+void Tracker::invalidateAll() {
+    ++generation_;
+    everything_ = true;
 }
 
-PixelRect intersect(PixelRect a, PixelRect b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-} // namespace
-
-void everything() {
-    ++pending().generation;
-    pending().everything = true;
+void Tracker::nodeChanged(uint64_t serial) {
+    ++generation_;
+    nodes_.insert(serial);
 }
 
-void node(uint64_t serial) {
-    ++pending().generation;
-    pending().nodes.insert(serial);
+void Tracker::clear() {
+    everything_ = false;
+    nodes_.clear();
 }
 
-unsigned long long generation() {
-    return pending().generation;
-}
-
-void clear() {
-    pending().everything = false;
-    pending().nodes.clear();
-}
-
-std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
-                                    PixelRect canvas) {
-    Pending& changes = pending();
-    if (changes.everything) {
+std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawList& after,
+                                             PixelRect canvas) {
+    if (everything_) {
         clear();
         return canvas;
     }
@@ -72,6 +41,7 @@ std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& afte
     for (std::size_t i = 0; i < before.size(); ++i)
         old.emplace(before[i].serial, Place{i, before[i].box});
 
+    using geometry::unite;
     PixelRect region;
     std::size_t lastOldOrder = 0;
     bool anyOld = false;
@@ -85,7 +55,7 @@ std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& afte
         // Drawn out of its former order relative to the nodes before it: it may now cover them
         // or be covered by them.
         bool reordered = anyOld && was.order < lastOldOrder;
-        if (reordered || !(was.box == now.box) || changes.nodes.count(now.serial))
+        if (reordered || !(was.box == now.box) || nodes_.count(now.serial))
             region = unite(region, unite(was.box, now.box));
         lastOldOrder = std::max(lastOldOrder, was.order);
         anyOld = true;
@@ -94,7 +64,7 @@ std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& afte
     for (auto& [serial, was] : old)
         region = unite(region, was.box); // left the screen
     clear();
-    region = intersect(region, canvas);
+    region = geometry::intersect(region, canvas);
     if (region.empty())
         return std::nullopt;
     return region;

@@ -1,21 +1,19 @@
 #pragma once
 // What changed on screen since the last frame, so the director redraws only that region.
-// Nodes report their own changes (Node::markDirty); anything else reports "everything".
+// Nodes report their own changes (Node::markDirty); anything else calls invalidateAll().
 
-#include "engine/render/Canvas.h"
+#include "engine/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::damage {
 
-// A change no single node accounts for (a scene change, a new resolution): redraw it all.
-void everything();
-// The look of the node with this serial changed.
-void node(uint64_t serial);
-// Bumped by every change of either kind.
-unsigned long long generation();
+// A change that alters what a frame shows and that no single node accounts for (a scene change,
+// a new resolution): the current stage redraws its next frame in full.
+void invalidateAll();
 
 // One visible node as drawn in a frame: which node, and the canvas pixels it may touch.
 struct Drawn {
@@ -24,14 +22,29 @@ struct Drawn {
 };
 using DrawList = std::vector<Drawn>; // in drawing order
 
-// The canvas region that must be redrawn to go from `before` to `after`, given the changes
-// reported since `before` was drawn: the old and new boxes of changed or moved nodes, of nodes
-// that appeared or left, and of nodes whose place in the drawing order changed. Nothing when no
-// pixel can differ; the whole canvas when a change was reported that no node accounts for.
-// Consumes the reported changes.
-std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
-                                    PixelRect canvas);
-// Forgets the reported changes (after a full redraw).
-void clear();
+// The changes reported to one stage since its last frame was drawn.
+class Tracker {
+public:
+    void invalidateAll();
+    // The look of the node with this serial changed.
+    void nodeChanged(uint64_t serial);
+    // Bumped by every change of either kind, so an unchanged screen is not redrawn.
+    unsigned long long generation() const { return generation_; }
+
+    // The canvas region that must be redrawn to go from `before` to `after`, given the changes
+    // reported since `before` was drawn: the old and new boxes of changed or moved nodes, of
+    // nodes that appeared or left, and of nodes whose place in the drawing order changed.
+    // Nothing when no pixel can differ; the whole canvas when a change was reported that no node
+    // accounts for. Consumes the reported changes.
+    std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
+                                        PixelRect canvas);
+    // Forgets the reported changes (after a full redraw).
+    void clear();
+
+private:
+    unsigned long long generation_ = 0;
+    bool everything_ = true; // nothing has been drawn yet
+    std::unordered_set<uint64_t> nodes_;
+};
 
 } // namespace engine::damage

@@ -1,9 +1,9 @@
 #include "engine/scene/Label.h"
 
-#include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 float contentScale() {
-    float scale = Director::instance().getContentScale();
+    float scale = Stage::current().resolution().contentScale();
     return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
 }
 
@@ -72,8 +72,9 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
 }
 
 void Label::loadFont() {
-    std::shared_ptr<Font> defaultFont = cachedFont(files::assetPath(kDefaultFontFile));
-    font_ = fontFile_ == kDefaultFontFile ? defaultFont : cachedFont(files::assetPath(fontFile_));
+    FontCache& fonts = Stage::current().fonts();
+    std::shared_ptr<Font> defaultFont = fonts.get(files::assetPath(kDefaultFontFile));
+    font_ = fontFile_ == kDefaultFontFile ? defaultFont : fonts.get(files::assetPath(fontFile_));
     fallback_.reset();
     if (!font_) {
         if (fontFile_ != kDefaultFontFile)

@@ -38,7 +38,6 @@ public:
     void setFontFile(const std::string& fontFile);
     const std::string& getFontFile() const { return fontFile_; }
     void setFontSize(float size);
-    void setSystemFontSize(float size) { setFontSize(size); }
     float getFontSize() const { return fontSize_; }
     void setDimensions(Size dimensions);
     Size getDimensions() const { return dimensions_; }

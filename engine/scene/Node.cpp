@@ -1,9 +1,8 @@
 #include "engine/scene/Node.h"
 
-#include "engine/action/Action.h"
-#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,48 +13,30 @@
 
 namespace engine {
 
+using geometry::transformedBox;
+
 namespace {
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-
-// The axis-aligned box around a transformed content rectangle.
-Rect transformedBox(const Affine& m, Size size) {
-    Vec2 corners[4] = {m.apply({0, 0}), m.apply({size.width, 0}), m.apply({0, size.height}),
-                       m.apply({size.width, size.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (Vec2 c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
 } // namespace
 
-void markDirty() {
-    damage::everything();
-}
-
-unsigned long long drawGeneration() {
-    return damage::generation();
-}
-
-Node::Node() : serial_(nextSerial_++) {
-    arrival_ = nextArrival_++;
+Node::Node() {
+    Stage& stage = Stage::current();
+    serial_ = stage.nextNodeSerial();
+    arrival_ = stage.nextArrival();
 }
 
 void Node::markDirty() {
     if (drawnBy_)
         drawnBy_->markDirty();
     else
-        damage::node(serial_);
+        Stage::current().damage().nodeChanged(serial_);
 }
 
 Node::~Node() {
     // The scheduler and action manager refer to targets by address: forget this one.
-    Director& director = Director::instance();
-    director.getScheduler().unscheduleAll(this);
-    director.getActionManager().removeAll(this);
+    Stage& stage = Stage::current();
+    stage.scheduler().unscheduleAll(this);
+    stage.actions().removeAll(this);
     for (auto& child : children_)
         child->parent_ = nullptr;
     for (auto& listener : touchListeners_)
@@ -102,7 +83,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     child->parent_ = this;
     child->localZ_ = localZOrder;
-    child->arrival_ = nextArrival_++;
+    child->arrival_ = Stage::current().nextArrival();
     children_.emplace_back(child);
     childrenSorted_ = false;
     markDirty();
@@ -179,7 +160,7 @@ void Node::setLocalZOrder(int z) {
         return;
     localZ_ = z;
     if (parent_) {
-        arrival_ = nextArrival_++;
+        arrival_ = Stage::current().nextArrival();
         parent_->childrenSorted_ = false;
     }
     markDirty();
@@ -329,27 +310,27 @@ void Node::cleanup() {
 // Schedules, actions, pause -------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-    Director::instance().getScheduler().scheduleUpdate(this);
+    Stage::current().scheduler().scheduleUpdate(this);
 }
 void Node::unscheduleUpdate() {
-    Director::instance().getScheduler().unscheduleUpdate(this);
+    Stage::current().scheduler().unscheduleUpdate(this);
 }
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    Director::instance().getScheduler().schedule(this, std::move(callback), interval, key);
+    Stage::current().scheduler().schedule(this, std::move(callback), interval, key);
 }
 
 void Node::unschedule(const std::string& key) {
-    Director::instance().getScheduler().unschedule(this, key);
+    Stage::current().scheduler().unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::instance().getScheduler().isScheduled(this, key);
+    return Stage::current().scheduler().isScheduled(this, key);
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::instance().getScheduler().unscheduleAll(this);
+    Stage::current().scheduler().unscheduleAll(this);
 }
 
 void Node::pause() {
@@ -361,16 +342,16 @@ void Node::resume() {
 
 Action* Node::runAction(Action* action) {
     if (action)
-        Director::instance().getActionManager().add(action, this);
+        Stage::current().actions().add(action, this);
     return action;
 }
 
 void Node::stopAllActions() {
-    Director::instance().getActionManager().removeAll(this);
+    Stage::current().actions().removeAll(this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return Director::instance().getActionManager().count(this);
+    return Stage::current().actions().count(this);
 }
 
 void Node::addTouchListener(TouchListener* listener) {
@@ -402,13 +383,7 @@ void Node::visit(DrawContext& context, const Affine& parentWorld) {
     if (!visible_)
         return;
     Affine world = parentWorld * nodeToParentTransform();
-    const auto& children = getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
-        children[i]->visit(context, world);
-    draw(context, world);
-    for (; i < children.size(); ++i)
-        children[i]->visit(context, world);
+    inDrawOrder([&](Node& child) { child.visit(context, world); }, [&] { draw(context, world); });
 }
 
 void Node::draw(DrawContext&, const Affine&) {}
@@ -438,13 +413,10 @@ void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) 
     if (!visible_)
         return;
     Affine canvasFromNode = canvasFromParent * nodeToParentTransform();
-    const auto& children = getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
-        children[i]->collectDrawn(list, canvasFromNode);
-    list.push_back({serial_, canvasBox(canvasFromNode, drawnBounds())});
-    for (; i < children.size(); ++i)
-        children[i]->collectDrawn(list, canvasFromNode);
+    inDrawOrder([&](const Node& child) { child.collectDrawn(list, canvasFromNode); },
+                [&] {
+                    list.push_back({serial_, canvasBox(canvasFromNode, drawnBounds())});
+                });
 }
 
 // Description ---------------------------------------------------------------------------------

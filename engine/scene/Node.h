@@ -136,6 +136,10 @@ public:
 
     // Drawing: visit draws children with negative z, then this node, then the rest.
     virtual void visit(DrawContext& context, const Affine& parentWorld);
+    // The walk every drawing-order pass shares: `eachChild` for the children with negative z,
+    // then `self`, then `eachChild` for the rest.
+    template <class EachChild, class Self>
+    void inDrawOrder(EachChild&& eachChild, Self&& self) const;
     virtual void draw(DrawContext& context, const Affine& world);
     // The node-space rectangle this node's own drawing stays within; empty (the default) for
     // nodes that draw nothing themselves.
@@ -166,9 +170,7 @@ private:
     mutable std::vector<Ptr<Node>> children_;
     mutable bool childrenSorted_ = true;
     unsigned arrival_ = 0;
-    static inline unsigned nextArrival_ = 0;
-    uint64_t serial_; // unique for the process: addresses are reused, serials never
-    static inline uint64_t nextSerial_ = 1;
+    uint64_t serial_;         // unique for the stage: addresses are reused, serials never
     Node* drawnBy_ = nullptr; // the node that draws this one as its part, if any; not owned
 
     Vec2 position_;
@@ -190,13 +192,18 @@ private:
     std::vector<Ptr<KeyListener>> keyListeners_;
 };
 
+template <class EachChild, class Self>
+void Node::inDrawOrder(EachChild&& eachChild, Self&& self) const {
+    const auto& children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->localZ_ < 0; ++i)
+        eachChild(*children[i]);
+    self();
+    for (; i < children.size(); ++i)
+        eachChild(*children[i]);
+}
+
 // The node and its subtree as JSON: describe() of each node plus "children" in drawing order.
 nlohmann::json describeTree(const Node* node);
-
-// A change that alters what a frame shows and that no single node accounts for: the next frame
-// is redrawn in full.
-void markDirty();
-// Bumped by every change that alters what a frame shows, so an unchanged screen is not redrawn.
-unsigned long long drawGeneration();
 
 } // namespace engine

@@ -1,9 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/Canvas.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -14,7 +12,7 @@ Layer* Layer::create() {
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(Stage::current().resolution().designSize());
     return true;
 }
 
@@ -45,10 +43,6 @@ void ColorLayer::draw(DrawContext& context, const Affine& world) {
     Color3B c = getColor();
     context.canvas.fillRect(getContentSize(), context.canvasFromDesign * world,
                             Color4B{c.r, c.g, c.b, getOpacity()});
-}
-
-void ColorLayer::describe(nlohmann::json& out) const {
-    Layer::describe(out);
 }
 
 } // namespace engine

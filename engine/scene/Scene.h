@@ -31,7 +31,6 @@ public:
     bool initWithColor(Color4B color);
     void draw(DrawContext& context, const Affine& world) override;
     Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
-    void describe(nlohmann::json& out) const override;
 
 protected:
     ColorLayer() = default;

@@ -1,7 +1,7 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Stage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,12 +35,8 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     });
 }
 
-bool Sprite::init() {
-    return Node::init();
-}
-
 bool Sprite::initWithFile(const std::string& imageFile) {
-    Texture* texture = TextureCache::instance().addImage(imageFile);
+    Texture* texture = Stage::current().textures().addImage(imageFile);
     if (!texture) {
         logf("Sprite: cannot show image '%s'", imageFile.c_str());
         return false;
@@ -49,7 +45,7 @@ bool Sprite::initWithFile(const std::string& imageFile) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
-    SpriteFrame* frame = SpriteFrameCache::instance().find(frameName);
+    SpriteFrame* frame = Stage::current().spriteFrames().find(frameName);
     if (!frame) {
         logf("Sprite: no sprite frame named '%s'", frameName.c_str());
         return false;

@@ -18,7 +18,6 @@ public:
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithTexture(Texture* texture);
 
-    bool init() override;
     virtual bool initWithFile(const std::string& imageFile);
     virtual bool initWithSpriteFrameName(const std::string& frameName);
     virtual bool initWithSpriteFrame(SpriteFrame* frame);

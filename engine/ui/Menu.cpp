@@ -1,8 +1,8 @@
 #include "engine/ui/Menu.h"
 
-#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Stage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -186,7 +186,7 @@ Menu* Menu::createWithItems(std::initializer_list<MenuItem*> items) {
 bool Menu::init() {
     if (!Layer::init())
         return false;
-    Size win = Director::instance().getWinSize();
+    Size win = Stage::current().resolution().designSize();
     setPosition({win.width / 2, win.height / 2});
     auto* listener = TouchListener::create();
     listener->swallowTouches = true;

@@ -300,12 +300,8 @@ Rect Slider::drawnBounds() const {
     for (const Node* part :
          {static_cast<const Node*>(bar_.get()), static_cast<const Node*>(progressSlices_.get()),
           static_cast<const Node*>(progressBar_.get()), static_cast<const Node*>(currentThumb())}) {
-        if (!part)
-            continue;
-        Rect box = part->getBoundingBox();
-        float x0 = std::min(bounds.minX(), box.minX()), y0 = std::min(bounds.minY(), box.minY());
-        float x1 = std::max(bounds.maxX(), box.maxX()), y1 = std::max(bounds.maxY(), box.maxY());
-        bounds = {x0, y0, x1 - x0, y1 - y0};
+        if (part)
+            bounds = geometry::unite(bounds, part->getBoundingBox());
     }
     return bounds;
 }

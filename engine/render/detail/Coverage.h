@@ -10,9 +10,6 @@
 
 namespace engine::raster {
 
-// The overlap of two rectangles; empty (all zero) when they do not meet.
-PixelRect intersect(PixelRect a, PixelRect b);
-
 struct SourceRect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Each test gets its own asset folder and a captured log, and leaves the caches empty and the
-// loader thread stopped, so tests neither see each other's files nor leak.
+// Each test gets its own asset folder, its own caches and a captured log, and leaves the loader
+// thread stopped, so tests neither see each other's files nor leak.
 
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -35,11 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        auto& textures = engine::TextureCache::instance();
-        textures.shutdown();
-        textures.setDeterministicDelivery(false);
-        textures.removeAll();
-        engine::SpriteFrameCache::instance().removeAll();
+        textures.shutdown(); // before the log sink goes: the loader thread may still log
         engine::AutoreleasePool::drain();
         engine::setLogSink(previousSink);
         std::error_code ignored;
@@ -73,6 +69,8 @@ protected:
         return false;
     }
 
+    engine::TextureCache textures;
+    engine::SpriteFrameCache spriteFrames{textures};
     std::filesystem::path root;
     std::mutex logMutex;
     std::vector<std::string> logLines;

@@ -22,7 +22,7 @@ protected:
         store().setMagic("test-store");
     }
 
-    KeyValueStore& store() { return KeyValueStore::instance(); }
+    KeyValueStore& store() { return store_; }
     bool reopen() { return store().open(path); }
 
     std::string contents(const std::string& file) {
@@ -31,6 +31,7 @@ protected:
     }
 
     std::string path;
+    KeyValueStore store_;
 };
 
 bool sameBits(float a, float b) {
@@ -41,7 +42,8 @@ TEST_F(StoreTest, WriteSurvivesAKillRightAfterItReturns) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        KeyValueStore& s = KeyValueStore::instance();
+        KeyValueStore s;
+        s.setMagic("test-store");
         s.open(path);
         s.setFloat("TIME_SETTING_PIC_RMEBER_KEY", 5.2f);
         s.setFloat("HIGHEST_SCORE_KEY", 321.5f);

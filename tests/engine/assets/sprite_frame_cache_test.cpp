@@ -6,11 +6,10 @@ using engine::PixelRect;
 using engine::Ptr;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
-using engine::TextureCache;
 
 class SpriteFrameCacheTest : public AssetsTest {
 protected:
-    SpriteFrameCache& frames() { return SpriteFrameCache::instance(); }
+    SpriteFrameCache& frames() { return spriteFrames; }
 };
 
 TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
@@ -31,7 +30,7 @@ TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
         EXPECT_EQ(rect->size(), engine::Size(48, 30));
         EXPECT_EQ(rect->name(), "shape_rect.png");
         // The texture is the cached one, named relative to the sheet's folder.
-        EXPECT_EQ(rect->texture(), TextureCache::instance().find(folder + "Sheet.png"));
+        EXPECT_EQ(rect->texture(), textures.find(folder + "Sheet.png"));
         frames().removeAll();
     }
 }
@@ -93,7 +92,7 @@ TEST_F(SpriteFrameCacheTest, RemoveAllForgetsFramesAndSheetsButHeldFramesStayVal
               R"({"texture": "Sheet.png", "frames": {"a.png": {"rect": [0,0,2,2]}}})");
     ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
     Ptr<SpriteFrame> held = frames().find("a.png");
-    TextureCache::instance().removeAll();
+    textures.removeAll();
     frames().removeAll();
     engine::AutoreleasePool::drain();
 
@@ -110,7 +109,7 @@ TEST_F(SpriteFrameCacheTest, RemoveAllForgetsFramesAndSheetsButHeldFramesStayVal
 
 TEST_F(SpriteFrameCacheTest, FrameFactoryRejectsWhatCannotBeDrawn) {
     writePng("t.png", 4, 4);
-    engine::Texture* texture = TextureCache::instance().addImage("t.png");
+    engine::Texture* texture = textures.addImage("t.png");
     EXPECT_EQ(SpriteFrame::create(nullptr, {0, 0, 1, 1}, "x"), nullptr);
     EXPECT_EQ(SpriteFrame::create(texture, {3, 0, 2, 1}, "x"), nullptr);
     EXPECT_EQ(SpriteFrame::create(texture, {0, 0, 0, 1}, "x"), nullptr);

@@ -19,7 +19,7 @@ struct Completed {
 
 class TextureCacheTest : public AssetsTest {
 protected:
-    TextureCache& cache() { return TextureCache::instance(); }
+    TextureCache& cache() { return textures; }
 
     void request(const std::string& name) {
         cache().addImageAsync(name, [this, name](Texture* texture) {

@@ -189,14 +189,14 @@ TEST_F(FontFiles, BrokenOrMissingFontsGiveNullAndALogLine) {
 TEST_F(FontFiles, CacheLoadsEachPathOnce) {
     if (!fs::exists(kLatinFont))
         GTEST_SKIP() << kLatinFont << " is not installed";
-    auto first = cachedFont(kLatinFont);
+    FontCache fonts;
+    auto first = fonts.get(kLatinFont);
     ASSERT_TRUE(first);
-    EXPECT_EQ(cachedFont(kLatinFont), first);
+    EXPECT_EQ(fonts.get(kLatinFont), first);
     EXPECT_EQ(first->path(), kLatinFont);
-    EXPECT_FALSE(cachedFont((dir_ / "none.ttf").string()));
-    clearFontCache();
-    EXPECT_NE(cachedFont(kLatinFont), first);
-    clearFontCache();
+    EXPECT_FALSE(fonts.get((dir_ / "none.ttf").string()));
+    fonts.clear();
+    EXPECT_NE(fonts.get(kLatinFont), first);
 }
 
 } // namespace

@@ -1,28 +1,27 @@
 #pragma once
-// A clean director with one running scene, torn down after each test so nothing leaks.
+// A fresh stage with one running scene for each test, torn down after it so nothing leaks into
+// the next test.
 
 #include "engine/app/Director.h"
-#include "engine/core/Ref.h"
+#include "engine/scene/Stage.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 class SceneTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
+    // A fresh stage shows 960 x 640 design units on as many pixels.
     void SetUp() override {
-        auto& director = engine::Director::instance();
-        director.reset();
-        director.setFrameSize(960, 640);
-        director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::FixedHeight);
+        stage.emplace();
         scene = engine::Scene::create();
-        director.runWithScene(scene);
+        engine::Director::instance().runWithScene(scene);
     }
 
-    void TearDown() override {
-        engine::Director::instance().reset();
-        engine::AutoreleasePool::drain();
-    }
+    // Here rather than in the destructor, so what a derived fixture holds (a journal the nodes
+    // write to) outlives the scenes.
+    void TearDown() override { stage.reset(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -35,5 +34,6 @@ protected:
         director.handleTouchInDesign(engine::TouchPhase::Ended, p);
     }
 
+    std::optional<engine::ScopedStage> stage;
     engine::Scene* scene = nullptr;
 };

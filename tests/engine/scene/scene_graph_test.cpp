@@ -1,3 +1,4 @@
+#include "engine/action/Action.h"
 #include "engine/app/Transition.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Canvas.h"
@@ -284,6 +285,7 @@ TEST_F(GraphTest, PushKeepsTheSceneBelowAndPopShowsItAgain) {
 }
 
 TEST(DesignResolution, FixedHeightKeepsTheHeightAndFollowsTheAspectRatio) {
+    ScopedStage stage;
     struct Case {
         int w, h;
         float designWidth;
@@ -299,7 +301,6 @@ TEST(DesignResolution, FixedHeightKeepsTheHeightAndFollowsTheAspectRatio) {
         EXPECT_EQ(director.getVisibleSize(), Size(c.designWidth, 640)) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(director.getContentScale(), c.h / 640.0f);
     }
-    director.setFrameSize(960, 640);
 }
 
 TEST_F(GraphTest, ConversionsFollowTheWholeTransformChain) {

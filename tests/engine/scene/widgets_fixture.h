@@ -1,11 +1,10 @@
 #pragma once
 // Widgets under a running scene, with their images and fonts in a private asset folder and
-// the log captured, so each test sees only its own files and messages.
+// the log captured, so each test sees only its own files and messages (and, through its fresh
+// stage, only the textures and fonts it loaded itself).
 
 #include "engine/assets/FileSystem.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/scene/RenderTarget.h"
 #include "scene_fixture.h"
@@ -25,8 +24,6 @@ protected:
                ("huemind-widgets-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::create_directories(root / "fonts");
         engine::files::setAssetRoot(root.string());
-        engine::TextureCache::instance().removeAllTextures();
-        engine::clearFontCache();
         previousSink =
             engine::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     }
@@ -34,8 +31,6 @@ protected:
     void TearDown() override {
         SceneTest::TearDown();
         engine::setLogSink(previousSink);
-        engine::TextureCache::instance().removeAllTextures();
-        engine::clearFontCache();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }

@@ -1,4 +1,4 @@
-#include "engine/app/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include "engine/scene/Node.h"
 
@@ -66,12 +66,16 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (auto& e : updates_)
-        e->alive = false;
-    for (auto& e : timers_)
-        e->alive = false;
+    // Taken out before they go: a callback may hold the last reference to a node, whose
+    // destructor unschedules it from these very lists.
+    auto updates = std::move(updates_);
+    auto timers = std::move(timers_);
     updates_.clear();
     timers_.clear();
+    for (auto& e : updates)
+        e->alive = false;
+    for (auto& e : timers)
+        e->alive = false;
 }
 
 void Scheduler::tick(float dt) {
