@@ -1,6 +1,7 @@
 #include "engine/platform/FrameLoop.h"
 
 #include "engine/app/Director.h"
+#include "engine/platform/StartupTrace.h"
 
 namespace engine {
 
@@ -21,16 +22,25 @@ void FrameLoop::runFrame() {
     if (!finished() && director.isAnimating()) {
         director.advance(director.getAnimationInterval());
         if (!director.hasEnded() && director.render(frame_))
-            host_.present(frame_, director.getLastRedrawnRegion());
+            present();
     }
+    settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
     Director& director = Director::instance();
     if (director.render(frame_))
-        host_.present(frame_, director.getLastRedrawnRegion());
+        present();
     return frame_;
+}
+
+void FrameLoop::present() {
+    host_.present(frame_, Director::instance().getLastRedrawnRegion());
+    if (!presented_) {
+        presented_ = true;
+        startupTrace::mark("first-frame");
+    }
 }
 
 void FrameLoop::deliver(const HostEvent& event) {
