@@ -8,7 +8,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
     fonttools # the pyftsubset command
-    xvfb x11-apps heaptrack # windows under a virtual X server, its screenshots, peak heap
+    xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
 )
 
 missing=()

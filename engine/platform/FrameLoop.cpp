@@ -19,11 +19,14 @@ void FrameLoop::runFrame() {
     for (const HostEvent& event : events_)
         deliver(event);
     // A stopped frame loop (the game in the background) runs no step: time stands still.
+    bool drawn = false;
     if (!finished() && director.isAnimating()) {
         director.advance(director.getAnimationInterval());
-        if (!director.hasEnded() && director.render(frame_))
-            present();
+        drawn = !director.hasEnded() && director.render(frame_);
     }
+    if (drawn || wholeFrameDue_)
+        present(wholeFrameDue_ ? PixelRect{0, 0, frame_.width, frame_.height}
+                               : director.getLastRedrawnRegion());
     settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
     pace();
 }
@@ -31,12 +34,15 @@ void FrameLoop::runFrame() {
 const Image& FrameLoop::currentFrame() {
     Director& director = Director::instance();
     if (director.render(frame_))
-        present();
+        present(director.getLastRedrawnRegion());
     return frame_;
 }
 
-void FrameLoop::present() {
-    host_.present(frame_, Director::instance().getLastRedrawnRegion());
+void FrameLoop::present(PixelRect changed) {
+    if (frame_.empty())
+        return;
+    host_.present(frame_, changed);
+    wholeFrameDue_ = false;
     if (!presented_) {
         presented_ = true;
         startupTrace::mark("first-frame");
@@ -47,6 +53,11 @@ void FrameLoop::deliver(const HostEvent& event) {
     using Kind = HostEvent::Kind;
     if (event.kind == Kind::Quit) {
         quitRequested_ = true;
+        return;
+    }
+    // What the screen shows is no input: scripted runs repaint too.
+    if (event.kind == Kind::Exposed) {
+        wholeFrameDue_ = true;
         return;
     }
     if (!hostInput_)
@@ -68,6 +79,7 @@ void FrameLoop::deliver(const HostEvent& event) {
     case Kind::Resize:
         director.setFrameSize(event.width, event.height);
         break;
+    case Kind::Exposed:
     case Kind::Quit:
         break;
     }

@@ -31,7 +31,7 @@ public:
 
 private:
     void deliver(const HostEvent& event);
-    void present();
+    void present(PixelRect changed);
     void pace();
 
     Host& host_;
@@ -42,6 +42,7 @@ private:
     Image frame_;
     std::vector<HostEvent> events_;
     bool presented_ = false;
+    bool wholeFrameDue_ = false; // the host lost its picture: the next present is the whole frame
     startupTrace::SettledScenes settled_;
 };
 
