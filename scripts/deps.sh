@@ -9,6 +9,7 @@ PACKAGES=(
     libcairo2-dev libpango1.0-dev libpixman-1-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
     fonttools # the pyftsubset command
     valgrind # bench/check_guard.py counts instructions with callgrind
+    xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
 )
 
 missing=()

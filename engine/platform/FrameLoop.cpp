@@ -1,6 +1,7 @@
 #include "engine/platform/FrameLoop.h"
 
 #include "engine/app/Director.h"
+#include "engine/platform/StartupTrace.h"
 
 namespace engine {
 
@@ -18,25 +19,45 @@ void FrameLoop::runFrame() {
     for (const HostEvent& event : events_)
         deliver(event);
     // A stopped frame loop (the game in the background) runs no step: time stands still.
+    bool drawn = false;
     if (!finished() && director.isAnimating()) {
         director.advance(director.getAnimationInterval());
-        if (!director.hasEnded() && director.render(frame_))
-            host_.present(frame_, director.getLastRedrawnRegion());
+        drawn = !director.hasEnded() && director.render(frame_);
     }
+    if (drawn || wholeFrameDue_)
+        present(wholeFrameDue_ ? PixelRect{0, 0, frame_.width, frame_.height}
+                               : director.getLastRedrawnRegion());
+    settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
     Director& director = Director::instance();
     if (director.render(frame_))
-        host_.present(frame_, director.getLastRedrawnRegion());
+        present(director.getLastRedrawnRegion());
     return frame_;
+}
+
+void FrameLoop::present(PixelRect changed) {
+    if (frame_.empty())
+        return;
+    host_.present(frame_, changed);
+    wholeFrameDue_ = false;
+    if (!presented_) {
+        presented_ = true;
+        startupTrace::mark("first-frame");
+    }
 }
 
 void FrameLoop::deliver(const HostEvent& event) {
     using Kind = HostEvent::Kind;
     if (event.kind == Kind::Quit) {
         quitRequested_ = true;
+        return;
+    }
+    // What the screen shows is no input: scripted runs repaint too.
+    if (event.kind == Kind::Exposed) {
+        wholeFrameDue_ = true;
         return;
     }
     if (!hostInput_)
@@ -58,6 +79,7 @@ void FrameLoop::deliver(const HostEvent& event) {
     case Kind::Resize:
         director.setFrameSize(event.width, event.height);
         break;
+    case Kind::Exposed:
     case Kind::Quit:
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/StartupTrace.h"
 #include "engine/render/Image.h"
 
 #include <vector>
@@ -30,6 +31,7 @@ public:
 
 private:
     void deliver(const HostEvent& event);
+    void present(PixelRect changed);
     void pace();
 
     Host& host_;
@@ -39,6 +41,9 @@ private:
     bool quitRequested_ = false;
     Image frame_;
     std::vector<HostEvent> events_;
+    bool presented_ = false;
+    bool wholeFrameDue_ = false; // the host lost its picture: the next present is the whole frame
+    startupTrace::SettledScenes settled_;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/platform/StartupTrace.h"
 
 #include <cstdio>
 #include <fstream>
@@ -82,6 +83,7 @@ int runUntilFinished(FrameLoop& loop) {
 } // namespace
 
 int runMain(int argc, char** argv, const HostOpener& openHost) {
+    startupTrace::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string program = argc > 0 ? argv[0] : "huemind";
     auto parsed = parseCommandLine(args);
@@ -107,6 +109,7 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return kExitNoDisplay;
     }
+    startupTrace::mark("host-open");
     auto session = GameSession::start(*host, options, program);
     if (!session)
         return kExitFailed;
@@ -141,6 +144,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
              program.c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
+    startupTrace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
         host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
     return session;

@@ -14,7 +14,8 @@
 namespace engine {
 
 struct HostEvent {
-    enum class Kind { Touch, Key, Background, Foreground, Resize, Quit };
+    // Exposed: the screen lost the picture the host showed; the whole frame is presented again.
+    enum class Kind { Touch, Key, Background, Foreground, Resize, Exposed, Quit };
     Kind kind = Kind::Quit;
     TouchPhase phase = TouchPhase::Began; // Touch
     float x = 0, y = 0;                   // Touch: surface pixels, y down

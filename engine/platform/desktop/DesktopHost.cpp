@@ -1,5 +1,6 @@
 #include "engine/platform/desktop/DesktopHost.h"
 
+#include "engine/platform/desktop/SurfaceCopy.h"
 #include "engine/platform/posix/FramePacer.h"
 #include "engine/platform/posix/PosixPaths.h"
 
@@ -21,13 +22,9 @@ bool isBackKey(SDL_Keycode key) {
 
 class DesktopHost : public Host {
 public:
-    DesktopHost(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer) {}
+    explicit DesktopHost(SDL_Window* window) : window_(window) {}
 
     ~DesktopHost() override {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -41,29 +38,40 @@ public:
 
     bool hasSurface() const override { return open_; }
 
-    int pixelWidth() const override { return outputSize().first; }
-    int pixelHeight() const override { return outputSize().second; }
+    int pixelWidth() const override { return pixelSize().first; }
+    int pixelHeight() const override { return pixelSize().second; }
 
-    // The whole frame goes up each time: one texture upload is cheap next to drawing it.
-    void present(const Image& frame, const PixelRect&) override {
+    // Only what changed goes into the window's surface and on to the screen. A new surface (the
+    // window was resized) or a window that lost its picture gets the whole frame.
+    void present(const Image& frame, const PixelRect& changed) override {
         if (frame.empty())
             return;
-        if (!texture_ || frame.width != textureWidth_ || frame.height != textureHeight_) {
-            if (texture_)
-                SDL_DestroyTexture(texture_);
-            // Bytes R, G, B, A in memory on any byte order; the frame is opaque, so no blending.
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-            if (!texture_) {
-                SDL_Log("cannot create the window's texture: %s", SDL_GetError());
-                return;
-            }
-            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-            textureWidth_ = frame.width;
-            textureHeight_ = frame.height;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            SDL_Log("cannot reach the window's surface: %s", SDL_GetError());
+            return;
         }
-        SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
-        show();
+        bool resized = surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+        bool whole =
+            wholeFrameDue_ || resized || surface->w != frame.width || surface->h != frame.height;
+        PixelRect rect = whole ? PixelRect{0, 0, frame.width, frame.height} : changed;
+        if (!desktop::copyToSurface(frame, rect, *surface)) {
+            SDL_Log("cannot write the window's surface: %s", SDL_GetError());
+            wholeFrameDue_ = true;
+            return;
+        }
+        SDL_Rect update{rect.x, rect.y, rect.width, rect.height};
+        if (whole) {
+            desktop::blackOutside(frame.width, frame.height, *surface);
+            update = {0, 0, surface->w, surface->h};
+        }
+        SDL_Rect onSurface;
+        SDL_Rect all{0, 0, surface->w, surface->h};
+        if (SDL_IntersectRect(&update, &all, &onSurface))
+            SDL_UpdateWindowSurfaceRects(window_, &onSurface, 1);
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        wholeFrameDue_ = false;
     }
 
     void pollEvents(std::vector<HostEvent>& out) override {
@@ -80,26 +88,19 @@ public:
     }
 
 private:
-    std::pair<int, int> outputSize() const {
+    // The window in physical pixels, as its surface has them (more than its points on high-DPI
+    // screens).
+    std::pair<int, int> pixelSize() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
         return {w, h};
-    }
-
-    // Shows the last presented frame, stretched to the window if the two sizes differ.
-    void show() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_)
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
     }
 
     // Mouse positions come in window points; the frame is in drawable pixels (high-DPI screens).
     HostEvent touch(TouchPhase phase, int x, int y) const {
         int winW = 0, winH = 0;
         SDL_GetWindowSize(window_, &winW, &winH);
-        auto [pixW, pixH] = outputSize();
+        auto [pixW, pixH] = pixelSize();
         float sx = winW > 0 ? static_cast<float>(pixW) / winW : 1;
         float sy = winH > 0 ? static_cast<float>(pixH) / winH : 1;
         HostEvent e{HostEvent::Kind::Touch};
@@ -181,13 +182,16 @@ private:
             cancelTouch(out, lastX_, lastY_);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            wholeFrameDue_ = true;
             HostEvent e{HostEvent::Kind::Resize};
-            std::tie(e.width, e.height) = outputSize();
+            std::tie(e.width, e.height) = pixelSize();
             out.push_back(e);
             break;
         }
+        // The screen lost what the window showed (uncovered, restored, resized).
         case SDL_WINDOWEVENT_EXPOSED:
-            show();
+            wholeFrameDue_ = true;
+            out.push_back({HostEvent::Kind::Exposed});
             break;
         default:
             break;
@@ -195,9 +199,8 @@ private:
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0, textureHeight_ = 0;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0; // of the surface presented into last
+    bool wholeFrameDue_ = true;
     bool open_ = false;
     bool touchDown_ = false;
     bool background_ = false;
@@ -231,6 +234,10 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The frame is drawn on the CPU: the window's plain surface shows it. Left to itself the
+    // library would create an OpenGL context first to see whether one is fast, which costs a
+    // driver's load time and memory for nothing. SDL_FRAMEBUFFER_ACCELERATION, when set, wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay("video");
     // Hidden and untitled until the game asks for its view, so it appears with the game's title.
@@ -242,16 +249,13 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
         SDL_Quit();
         return result;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        auto result = noDisplay("renderer");
+    if (!SDL_GetWindowSurface(window)) {
+        auto result = noDisplay("window surface");
         SDL_DestroyWindow(window);
         SDL_Quit();
         return result;
     }
-    return std::make_unique<DesktopHost>(window, renderer);
+    return std::make_unique<DesktopHost>(window);
 }
 
 } // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/platform/desktop/SurfaceCopy.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine::desktop {
+
+namespace {
+
+PixelRect clipped(PixelRect r, int width, int height) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.width, width), y1 = std::min(r.y + r.height, height);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// Four bytes a pixel with eight bits for each colour: the formats displays give windows. Each
+// channel is shifted into place; alpha, where the format has it, is opaque like the frame.
+bool isPlain32(const SDL_PixelFormat& f) {
+    return f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
+}
+
+void copyPlain32(const Image& frame, PixelRect r, SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    const uint32_t alpha = f.Amask;
+    const int rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* src = frame.row(y) + static_cast<std::size_t>(r.x) * 4;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                static_cast<std::size_t>(y) * surface.pitch) +
+                    r.x;
+        for (int x = 0; x < r.width; ++x, src += 4)
+            dst[x] = static_cast<uint32_t>(src[0]) << rs | static_cast<uint32_t>(src[1]) << gs |
+                     static_cast<uint32_t>(src[2]) << bs | alpha;
+    }
+}
+
+struct SurfaceLock {
+    explicit SurfaceLock(SDL_Surface& s) : surface(s) {
+        locked = !SDL_MUSTLOCK(&surface) || SDL_LockSurface(&surface) == 0;
+    }
+    ~SurfaceLock() {
+        if (locked && SDL_MUSTLOCK(&surface))
+            SDL_UnlockSurface(&surface);
+    }
+    SDL_Surface& surface;
+    bool locked;
+};
+
+} // namespace
+
+bool copyToSurface(const Image& frame, PixelRect rect, SDL_Surface& surface) {
+    PixelRect r = clipped(clipped(rect, frame.width, frame.height), surface.w, surface.h);
+    if (r.empty())
+        return true;
+    SurfaceLock lock(surface);
+    if (!lock.locked)
+        return false;
+    if (isPlain32(*surface.format)) {
+        copyPlain32(frame, r, surface);
+        return true;
+    }
+    const uint8_t* src = frame.row(r.y) + static_cast<std::size_t>(r.x) * 4;
+    uint8_t* dst = static_cast<uint8_t*>(surface.pixels) +
+                   static_cast<std::size_t>(r.y) * surface.pitch +
+                   static_cast<std::size_t>(r.x) * surface.format->BytesPerPixel;
+    return SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGBA32, src, frame.width * 4,
+                             surface.format->format, dst, surface.pitch) == 0;
+}
+
+void blackOutside(int width, int height, SDL_Surface& surface) {
+    Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
+    if (width < surface.w) {
+        SDL_Rect right{width, 0, surface.w - width, surface.h};
+        SDL_FillRect(&surface, &right, black);
+    }
+    if (height < surface.h) {
+        SDL_Rect below{0, height, std::min(width, surface.w), surface.h - height};
+        SDL_FillRect(&surface, &below, black);
+    }
+}
+
+} // namespace engine::desktop

@@ -1,0 +1,189 @@
+// What a real window shows, read back from a virtual X server, is the frame the game drew: after
+// the first frames, after many partial updates, after the wipe into the start menu, after a
+// button's pressed look, and after the window lost its picture or changed its size.
+
+#include "child_process.h"
+#include "engine/render/Image.h"
+#include "game_driver.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace {
+
+// An X window dump: a big-endian header, the window's name, a colour map, then rows of pixels.
+struct XwdImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xRRGGBB
+};
+
+uint32_t bigEndian(const std::string& data, std::size_t at) {
+    auto b = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(data[i])); };
+    return b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3);
+}
+
+int shiftOf(uint32_t mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// Reads the 32-bit true-colour dumps a 24-bit virtual server gives; nothing for anything else.
+std::optional<XwdImage> parseXwd(const std::string& data) {
+    if (data.size() < 100)
+        return std::nullopt;
+    auto field = [&](int i) { return bigEndian(data, static_cast<std::size_t>(i) * 4); };
+    uint32_t headerSize = field(0), byteOrder = field(7), bitsPerPixel = field(11);
+    uint32_t bytesPerLine = field(12), masks[3] = {field(14), field(15), field(16)};
+    uint32_t colours = field(19);
+    XwdImage image;
+    image.width = static_cast<int>(field(4));
+    image.height = static_cast<int>(field(5));
+    std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
+    if (bitsPerPixel != 32 || data.size() < start + bytesPerLine * image.height)
+        return std::nullopt;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::size_t at = start + y * bytesPerLine + x * 4;
+            uint32_t v = bigEndian(data, at);
+            if (byteOrder == 0) // least significant byte first
+                v = __builtin_bswap32(v);
+            uint32_t rgb = 0;
+            for (uint32_t mask : masks)
+                rgb = rgb << 8 | ((v & mask) >> shiftOf(mask));
+            image.pixels.push_back(rgb);
+        }
+    return image;
+}
+
+// The first place where the window differs from the frame (placed at its top left, black beyond
+// it), or an empty string.
+std::string firstDifference(const XwdImage& shown, const engine::Image& frame) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            uint32_t want = 0;
+            if (x < frame.width && y < frame.height) {
+                const uint8_t* p = frame.row(y) + x * 4;
+                want = static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+            }
+            uint32_t got = shown.pixels[static_cast<std::size_t>(y) * shown.width + x];
+            if (got != want) {
+                char text[96];
+                std::snprintf(text, sizeof text, "at %d,%d the window shows %06x, the frame %06x",
+                              x, y, got, want);
+                return text;
+            }
+        }
+    return {};
+}
+
+class WindowPixels : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        // Ends by itself when its last client (the game) has gone.
+        xvfb_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                     "1600x1200x24", "-nolisten", "tcp", "-terminate"});
+        auto number = xvfb_->readLine(20000);
+        if (!number)
+            GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb_->err();
+        display_ = ":" + *number;
+        char pattern[] = "/tmp/huemind-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const char* asan = getenv("ASAN_OPTIONS");
+        // The system's display libraries leak on their own: only this child skips the checker.
+        game_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{HUEMIND_EXE, "--size", GetParam(), "--script", "-", "--store",
+                                     dir_ + "/store"},
+            EnvChanges{{"DISPLAY", display_},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"SDL_VIDEODRIVER", std::nullopt},
+                       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+    }
+
+    void TearDown() override {
+        if (game_) {
+            game_->write("quit\n");
+            EXPECT_EQ(game_->wait(), 0) << game_->err();
+        }
+        if (xvfb_)
+            xvfb_->wait(20000);
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+
+    // Runs `commands`, then a dump so that they are done when it returns.
+    nlohmann::json run(const std::string& commands) {
+        game_->write(commands + "\ndump\n");
+        auto line = game_->readLine(60000);
+        EXPECT_TRUE(line) << game_->err();
+        return line ? nlohmann::json::parse(*line) : nlohmann::json{};
+    }
+
+    RunResult x11(std::vector<std::string> argv) {
+        return runProgram(argv, {{"DISPLAY", display_}});
+    }
+
+    std::string windowId() {
+        if (window_.empty()) {
+            RunResult found = x11({"/usr/bin/xdotool", "search", "--name", "^Huemind$"});
+            window_ = found.out.substr(0, found.out.find('\n'));
+        }
+        return window_;
+    }
+
+    // What the window shows now must be the game's current frame.
+    void expectWindowShowsFrame(const std::string& when) {
+        SCOPED_TRACE(when);
+        std::string shot = dir_ + "/frame.png";
+        run("shot " + shot);
+        auto frame = engine::loadImageFile(shot);
+        ASSERT_TRUE(frame);
+        RunResult dumped = x11({"/usr/bin/xwd", "-silent", "-id", windowId()});
+        ASSERT_EQ(dumped.code, 0) << dumped.err;
+        auto shown = parseXwd(dumped.out);
+        ASSERT_TRUE(shown) << "not a 32-bit window dump";
+        EXPECT_EQ(firstDifference(*shown, *frame), "");
+    }
+
+    std::unique_ptr<ChildProcess> xvfb_, game_;
+    std::string display_, dir_, window_;
+};
+
+TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
+    run("frames 3");
+    expectWindowShowsFrame("the loading scene's first frames");
+    run("frames 40");
+    expectWindowShowsFrame("many partial updates while loading");
+    nlohmann::json menu = run("wait 2");
+    ASSERT_EQ(menu["scene"]["type"], "StartScene");
+    expectWindowShowsFrame("the start menu after the wipe");
+
+    nlohmann::json b = GameDriver::button(menu["scene"], 161)["bounds"];
+    float x = b[0].get<float>() + b[2].get<float>() / 2,
+          y = b[1].get<float>() + b[3].get<float>() / 2;
+    run("down " + std::to_string(x) + " " + std::to_string(y));
+    expectWindowShowsFrame("a button pressed");
+    run("move 5 5\nup 5 5");
+    expectWindowShowsFrame("the touch dragged off and released");
+
+    for (const char* step : {"windowunmap", "windowmap"})
+        ASSERT_EQ(x11({"/usr/bin/xdotool", step, "--sync", windowId()}).code, 0);
+    run("frames 3");
+    expectWindowShowsFrame("the window mapped again");
+
+    // A scripted run keeps its frame size: the larger window shows the frame and black around it.
+    ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", "--sync", windowId(), "1100", "800"}).code, 0);
+    run("frames 3");
+    expectWindowShowsFrame("the window resized");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPixels, ::testing::Values("960x640", "1001x607"));
+
+} // namespace
