@@ -108,6 +108,17 @@ void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, d
     g_object_unref(layout);
 }
 
+double fittedFontSize(cairo_t* cr, const std::string& text, double size, double maxWidth) {
+    double width = 0, height = 0;
+    measureText(cr, text, {size, Weight::Bold}, &width, &height);
+    // Text width grows in proportion to the size, up to rounding; one more look settles it.
+    for (int attempt = 0; attempt < 4 && width > maxWidth && width > 0; ++attempt) {
+        size *= maxWidth / width * 0.99;
+        measureText(cr, text, {size, Weight::Bold}, &width, &height);
+    }
+    return size;
+}
+
 double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
     PangoLayout* layout = makeLayout(cr, text, style);
     PangoRectangle logical;
@@ -140,6 +151,30 @@ void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     cairo_new_path(cr); // leave no current point behind for the next path
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+} // namespace artgen
+
+namespace artgen {
+
+void drawLatinCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                       const TextStyle& style) {
+    PangoLayout* capitals = makeLayout(cr, "H", style);
+    PangoRectangle capInk;
+    pango_layout_get_extents(capitals, &capInk, nullptr);
+    g_object_unref(capitals);
+    PangoLayout* layout = makeLayout(cr, text, style);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
+    double y = cy - (capInk.y + capInk.height / 2.0) / PANGO_SCALE;
+    cairo_save(cr);
+    setColor(cr, style.color);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr);
     cairo_restore(cr);
     g_object_unref(layout);
 }
