@@ -7,6 +7,7 @@
 #include "LoadingScene.h"
 #include "SceneMediator.h"
 #include "StartScene.h"
+#include "TextTable.h"
 #include "engine/app/Transition.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Menu.h"
@@ -231,7 +232,7 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     auto* result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(Director::instance().isTransitioning());
-    EXPECT_NE(labelWithText(result, HuemindResultScene::kRightVerdict), nullptr);
+    EXPECT_NE(labelWithText(result, textIn(TextId::RightVerdict, Language::Chinese)), nullptr);
     EXPECT_NE(labelWithText(result, "参考答案"), nullptr);
     EXPECT_NE(labelWithText(result, "你的答案"), nullptr);
     ASSERT_NE(result->referenceContainer, nullptr);
@@ -252,7 +253,7 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     press(HuemindGameScene::kTagDone);
     result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
-    EXPECT_NE(labelWithText(result, HuemindResultScene::kWrongVerdict), nullptr);
+    EXPECT_NE(labelWithText(result, textIn(TextId::WrongVerdict, Language::Chinese)), nullptr);
     // Touching the copies changes nothing.
     ShapeSprite* copied = result->answerContainer->pieces().front();
     Color4F before = copied->getShapeColor();
