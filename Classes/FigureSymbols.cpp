@@ -2,7 +2,9 @@
 
 #include "ShapeContainer.h"
 #include "SymbolBadge.h"
+#include "TapPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -15,50 +17,20 @@ namespace {
 constexpr int kBadgeZOrder = 100000;
 // Large enough to read at a glance, small enough not to hide the piece's colour.
 constexpr float kLargestRadius = 28;
-constexpr int kRingPoints = 36;
-
-// Whether a touch at `world` would reach `piece`: its frame is opaque there and no piece drawn
-// above it in the figure is.
-bool owns(const ShapeSprite& piece, const std::vector<ShapeSprite*>& above, Vec2 world) {
-    if (piece.frameAlphaAt(world) == 0)
-        return false;
-    for (const ShapeSprite* other : above)
-        if (other->frameAlphaAt(world) > 0)
-            return false;
-    return true;
-}
-
-std::vector<ShapeSprite*> piecesAbove(const ShapeSprite& piece) {
-    std::vector<ShapeSprite*> above;
-    auto* figure = dynamic_cast<ShapeContainer*>(piece.getParent());
-    if (!figure)
-        return above;
-    bool after = false;
-    for (ShapeSprite* other : figure->pieces()) {
-        if (other == &piece)
-            after = true;
-        else if (after)
-            above.push_back(other);
-    }
-    return above;
-}
+// The tap-point search samples every 2 units, so the region may end up to that much sooner.
+constexpr float kSampleSpacing = 2;
 
 } // namespace
 
-float clearance(const ShapeSprite& piece, float limit) {
-    std::optional<Vec2> centre = piece.tapPoint();
-    if (!centre)
-        return 0;
-    std::vector<ShapeSprite*> above = piecesAbove(piece);
-    // Rings one unit apart: the first ring with a point outside the region bounds the circle.
-    for (float r = 1; r <= limit; r += 1)
-        for (int k = 0; k < kRingPoints; ++k) {
-            float a = static_cast<float>(2 * M_PI * k / kRingPoints);
-            Vec2 p{centre->x + r * std::cos(a), centre->y + r * std::sin(a)};
-            if (!owns(piece, above, p))
-                return r - 1;
-        }
-    return limit;
+std::optional<Placement> placement(const ShapeSprite& piece) {
+    std::optional<tap_point::Target> target = tap_point::search(piece);
+    if (!target)
+        return std::nullopt;
+    // The clearance is a city-block distance: the circle inside that diamond is 1/sqrt(2) of it.
+    float radius = (target->clearance - kSampleSpacing) / std::sqrt(2.0f);
+    if (!(radius >= 1))
+        return std::nullopt;
+    return Placement{target->point, radius};
 }
 
 void attach(ShapeContainer& figure) {
@@ -69,14 +41,14 @@ void attach(ShapeContainer& figure) {
     for (ShapeSprite* piece : figure.pieces()) {
         if (piece->_symbolBadge)
             continue;
-        std::optional<Vec2> tap = piece->tapPoint();
-        float radius = clearance(*piece, kLargestRadius * scale);
-        if (!tap || radius < 1)
+        std::optional<Placement> place = placement(*piece);
+        if (!place)
             continue; // a piece no touch reaches shows no symbol either
+        float radius = std::min(place->radius, kLargestRadius * scale);
         SymbolBadge* badge = SymbolBadge::create(2 * radius / scale);
         if (!badge)
             continue;
-        badge->setPosition(figure.convertToNodeSpace(*tap));
+        badge->setPosition(figure.convertToNodeSpace(place->centre));
         figure.addChild(badge, kBadgeZOrder);
         piece->_symbolBadge = badge;
         refresh(*piece);

@@ -3,6 +3,10 @@
 // large as the piece's own region there allows, above every piece so nothing covers it. Badges take
 // no touches, so a touch reaches the same piece with or without them.
 
+#include "engine/core/Geometry.h"
+
+#include <optional>
+
 class ShapeContainer;
 class ShapeSprite;
 
@@ -15,8 +19,13 @@ void attach(ShapeContainer& figure);
 // Shows the symbol of the colour `piece` shows now on its badge, if it has one.
 void refresh(ShapeSprite& piece);
 
-// The radius of the largest circle around the piece's tap point inside the region where it is the
-// topmost opaque piece of its figure, in design units, up to `limit`; 0 without a tap point.
-float clearance(const ShapeSprite& piece, float limit);
+// Where a piece's badge goes: its tap point, and a circle around it inside the region where the
+// piece is the topmost opaque piece of its figure, in design units. Nothing for a piece no touch
+// reaches, or whose region has no room.
+struct Placement {
+    engine::Vec2 centre;
+    float radius;
+};
+std::optional<Placement> placement(const ShapeSprite& piece);
 
 } // namespace figure_symbols

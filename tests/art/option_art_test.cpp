@@ -3,7 +3,7 @@
 
 #include "ColorSymbols.h"
 #include "TextTable.h"
-#include "art_support.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,9 @@
 
 namespace {
 
-using art::kAssets;
-using art::loadPicture;
-using art::Picture;
+using pictures::kAssets;
+using pictures::load;
+using pictures::Picture;
 
 std::vector<std::string> optionImages() {
     std::vector<std::string> names;
@@ -31,8 +31,8 @@ std::vector<std::string> optionImages() {
 TEST(OptionArt, EveryWordedPictureHasAnEnglishTwinOfItsSize) {
     ASSERT_FALSE(wordedImages().empty());
     for (const std::string& name : wordedImages()) {
-        Picture chinese = loadPicture(kAssets + "/" + name);
-        Picture english = loadPicture(kAssets + "/" + englishTwinOf(name));
+        Picture chinese = load(kAssets + "/" + name);
+        Picture english = load(kAssets + "/" + englishTwinOf(name));
         ASSERT_TRUE(chinese.ok()) << name;
         ASSERT_TRUE(english.ok()) << englishTwinOf(name) << " is missing or does not decode";
         EXPECT_EQ(english.channelsInFile, 4) << englishTwinOf(name);
@@ -48,7 +48,7 @@ TEST(OptionArt, OptionPicturesAreThereAsRgba) {
         EXPECT_NE(std::find(names.begin(), names.end(), color_symbols::imageOf(i)), names.end())
             << color_symbols::imageOf(i) << " is not in the option list";
     for (const std::string& name : names) {
-        Picture picture = loadPicture(kAssets + "/" + name);
+        Picture picture = load(kAssets + "/" + name);
         ASSERT_TRUE(picture.ok()) << name << " is missing or does not decode";
         EXPECT_EQ(picture.channelsInFile, 4) << name;
     }
@@ -59,7 +59,7 @@ TEST(OptionArt, OptionPicturesAreThereAsRgba) {
 TEST(OptionArt, SymbolsStayInsideTheirCircleDarkOnALightRim) {
     for (int i = 0; i < kPaletteSize; ++i) {
         std::string name = color_symbols::imageOf(i);
-        Picture symbol = loadPicture(kAssets + "/" + name);
+        Picture symbol = load(kAssets + "/" + name);
         ASSERT_TRUE(symbol.ok()) << name;
         ASSERT_EQ(symbol.width, symbol.height) << name;
         double c = symbol.width / 2.0;
@@ -86,7 +86,7 @@ TEST(OptionArt, SymbolsStayInsideTheirCircleDarkOnALightRim) {
 TEST(OptionArt, SymbolsDifferInShape) {
     std::vector<std::vector<bool>> masks;
     for (int i = 0; i < kPaletteSize; ++i) {
-        Picture symbol = loadPicture(kAssets + "/" + color_symbols::imageOf(i));
+        Picture symbol = load(kAssets + "/" + color_symbols::imageOf(i));
         ASSERT_TRUE(symbol.ok());
         std::vector<bool> mask;
         for (int y = 0; y < symbol.height; ++y)

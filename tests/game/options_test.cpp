@@ -6,15 +6,16 @@
 #include "GameText.h"
 #include "HuemindSettingScene.h"
 #include "StartScene.h"
-#include "challenge_support.h"
+#include "game_stage.h"
+#include "nodes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace engine;
-using challenge_support::itemWithTag;
-using challenge_support::worldCentre;
+using drive::worldCentre;
+using nodes::itemWithTag;
 namespace options = game_options;
 namespace settings = game_settings;
 

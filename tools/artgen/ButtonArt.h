@@ -3,7 +3,6 @@
 // twin in another language is the same button with other words.
 
 #include "Draw.h"
-#include "Image.h"
 
 #include <span>
 
@@ -22,6 +21,6 @@ struct ButtonSpec {
 std::span<const ButtonSpec> labelledButtons();
 
 // The button face with its label; pressed: darker, sunk and without the raised edge.
-Image labelButton(const ButtonSpec& spec, bool pressed);
+StraightImage labelButton(const ButtonSpec& spec, bool pressed);
 
 } // namespace artgen

@@ -51,7 +51,7 @@ std::span<const ButtonSpec> labelledButtons() {
     return kButtons;
 }
 
-Image labelButton(const ButtonSpec& spec, bool pressed) {
+StraightImage labelButton(const ButtonSpec& spec, bool pressed) {
     Canvas canvas(spec.width, spec.height);
     cairo_t* cr = canvas.cr();
     const double m = 2;                      // transparent margin for the anti-aliased edge

@@ -95,20 +95,20 @@ void hand(cairo_t* cr, double x, double y) {
 void figureAt(cairo_t* cr, const Pictures& pictures, const FigureDef& figure,
               const std::vector<Tint>& tints, double cx, double cy, double scale) {
     int size = int(std::ceil(400 * scale));
-    Image picture = renderFigure(figure, pictures, tints, scale, size);
+    StraightImage picture = renderFigure(figure, pictures, tints, scale, size);
     drawImage(cr, picture, cx - size / 2.0, cy - size / 2.0);
 }
 
 // The colour picker column as the game shows it, `selected` marked (-1 for none).
 void picker(cairo_t* cr, const Pictures& pictures, double x, double yTop, int selected, double s) {
     for (int i = 0; i < 5; ++i) {
-        std::string name = std::string("menu_shape_") + kPalette[i].name +
+        std::string name = std::string("menu_shape_") + paletteName(i) +
                            (i == selected ? "_selected.png" : "_normal.png");
         drawImage(cr, pictures.at(name), x, yTop + i * (76 + 15) * s, s);
     }
 }
 
-Image memorise(const Pictures& pictures, const HelpTexts& texts) {
+StraightImage memorise(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 1, texts.pages[0].title, texts.pages[0].body);
@@ -119,7 +119,7 @@ Image memorise(const Pictures& pictures, const HelpTexts& texts) {
     return canvas.finish();
 }
 
-Image touchToStart(const Pictures& pictures, const HelpTexts& texts) {
+StraightImage touchToStart(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 2, texts.pages[1].title, texts.pages[1].body);
@@ -131,7 +131,7 @@ Image touchToStart(const Pictures& pictures, const HelpTexts& texts) {
     return canvas.finish();
 }
 
-Image paint(const Pictures& pictures, const HelpTexts& texts) {
+StraightImage paint(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 3, texts.pages[2].title, texts.pages[2].body);
@@ -139,8 +139,8 @@ Image paint(const Pictures& pictures, const HelpTexts& texts) {
     const FigureDef& figure = figureById("H6");
     std::vector<Tint> tints = sampleColours(figure);
     for (std::size_t i = 3; i < tints.size(); ++i)
-        tints[i] = {255, 255, 255};                           // still to be painted
-    tints[5] = {kPalette[1].r, kPalette[1].g, kPalette[1].b}; // the piece being painted green
+        tints[i] = {255, 255, 255}; // still to be painted
+    tints[5] = paletteTint(1);      // the piece being painted green
     figureAt(cr, pictures, figure, tints, 520, 420, 0.82);
     arrow(cr, 135, 328, 330, 400);
     hand(cr, 420, 430);
@@ -148,11 +148,11 @@ Image paint(const Pictures& pictures, const HelpTexts& texts) {
     return canvas.finish();
 }
 
-Image compare(const Pictures& pictures, const HelpTexts& texts) {
+StraightImage compare(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 4, texts.pages[3].title, texts.pages[3].body);
-    const Image& done = pictures.at(texts.doneButton);
+    const StraightImage& done = pictures.at(texts.doneButton);
     drawImage(cr, done, 50, 330, 1.5);
     hand(cr, 236, 404);
     const FigureDef& figure = figureById("E11");

@@ -22,7 +22,7 @@ const ButtonSpec kLanguageButtons[] = {
 };
 // clang-format on
 
-Image toggleSwitch(bool on, bool pressed) {
+StraightImage toggleSwitch(bool on, bool pressed) {
     const int width = 96, height = 52;
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();

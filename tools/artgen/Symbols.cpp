@@ -52,7 +52,7 @@ const Outline kOutlines[kPaletteSize] = {
     [](cairo_t* cr, double c) { polygon(cr, c, c + 1.5, 5, 25, 10.5, -90); },
 };
 
-Image symbol(const Outline& outline) {
+StraightImage symbol(const Outline& outline) {
     Canvas canvas(kSize, kSize);
     cairo_t* cr = canvas.cr();
     const double c = kSize / 2.0;
