@@ -2,9 +2,11 @@
 // settings screen's symbols switch, each stored at once and shown in the chosen language.
 
 #include "GameOptions.h"
+#include "GamePalette.h"
 #include "GameSettings.h"
 #include "GameText.h"
 #include "HuemindSettingScene.h"
+#include "LoadingScene.h"
 #include "StartScene.h"
 #include "game_stage.h"
 #include "nodes.h"
@@ -155,6 +157,36 @@ TEST_F(OptionsTest, TheLanguageButtonSwitchesTheStartMenu) {
     press(StartScene::kTagLanguage);
     EXPECT_EQ(options::language(), Language::Chinese);
     EXPECT_EQ(imageOf(itemWithTag(running(), StartScene::kTagChallenge)), "chanllege.png");
+}
+
+// By default the loading screen reads exactly its list; a chosen option adds its own pictures after
+// it, so the screens that show them need no reading from storage.
+TEST_F(OptionsTest, TheLoadingScreenReadsTheChosenOptionsPicturesAfterItsList) {
+    struct Case {
+        bool symbols;
+        Language language;
+        int extra;
+    } cases[] = {{false, Language::Chinese, 0},
+                 {true, Language::Chinese, kPaletteSize},
+                 {false, Language::English, int(wordedImages().size())},
+                 {true, Language::English, kPaletteSize + int(wordedImages().size())}};
+    for (const Case& c : cases) {
+        start(960, 640);
+        options::setSymbolsOn(c.symbols);
+        options::setLanguage(c.language);
+        SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAll();
+        TextureCache::instance().setDeterministicDelivery(true);
+        Scene* scene = LoadingScene::createScene();
+        go(scene);
+        Ptr<LoadingScene> layer = dynamic_cast<LoadingScene*>(scene->getChildren().back().get());
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->total(), 98 + c.extra);
+        frames(layer->total() + 5);
+        EXPECT_EQ(layer->loaded(), layer->total());
+        for (const std::string& name : LoadingScene::optionImages())
+            EXPECT_NE(TextureCache::instance().find(name), nullptr) << name;
+    }
 }
 
 class SymbolsSwitchTest : public OptionsTest, public ::testing::WithParamInterface<Language> {};
