@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -19,12 +18,7 @@ using pictures::load;
 using pictures::Picture;
 
 std::vector<std::string> optionImages() {
-    std::vector<std::string> names;
-    std::ifstream list(HUEMIND_OPTION_ART_LIST);
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
+    return pictures::listedNames(HUEMIND_OPTION_ART_LIST);
 }
 
 // The game loads a twin in place of its picture, so the layout only holds if the sizes agree.

@@ -15,8 +15,8 @@
 #include "figures.h"
 #include "game_stage.h"
 #include "nodes.h"
+#include "pictures.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -251,10 +251,5 @@ TEST_F(SceneFlowTest, AnUnknownLevelShowsNothingAndTheBackButtonStillWorks) {
 }
 
 TEST(LoadingList, RequestsExactlyTheImagesTheArtGeneratorDraws) {
-    std::vector<std::string> drawn;
-    std::ifstream list(HUEMIND_ART_LIST);
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            drawn.push_back(line);
-    EXPECT_EQ(LoadingScene::imageList(), drawn);
+    EXPECT_EQ(LoadingScene::imageList(), pictures::listedNames(HUEMIND_ART_LIST));
 }

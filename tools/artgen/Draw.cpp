@@ -151,14 +151,22 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
     return h;
 }
 
-void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
-                      const TextStyle& style) {
-    // Centred on the ink, not the line box: CJK line boxes carry a lot of space below the glyphs.
+namespace {
+
+// Across by the text's ink; up and down by the ink of `heightOf` (the text itself when null).
+void showCentred(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style,
+                 const char* heightOf) {
     PangoLayout* layout = makeLayout(cr, text, style);
-    PangoRectangle ink;
+    PangoRectangle ink, height;
     pango_layout_get_extents(layout, &ink, nullptr);
+    height = ink;
+    if (heightOf) {
+        PangoLayout* reference = makeLayout(cr, heightOf, style);
+        pango_layout_get_extents(reference, &height, nullptr);
+        g_object_unref(reference);
+    }
     double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
-    double y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+    double y = cy - (height.y + height.height / 2.0) / PANGO_SCALE;
     cairo_save(cr);
     setColor(cr, style.color);
     cairo_move_to(cr, x, y);
@@ -168,28 +176,17 @@ void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy
     g_object_unref(layout);
 }
 
-} // namespace artgen
+} // namespace
 
-namespace artgen {
+void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                      const TextStyle& style) {
+    // Centred on the ink, not the line box: CJK line boxes carry a lot of space below the glyphs.
+    showCentred(cr, text, cx, cy, style, nullptr);
+}
 
 void drawLatinCentered(cairo_t* cr, const std::string& text, double cx, double cy,
                        const TextStyle& style) {
-    PangoLayout* capitals = makeLayout(cr, "H", style);
-    PangoRectangle capInk;
-    pango_layout_get_extents(capitals, &capInk, nullptr);
-    g_object_unref(capitals);
-    PangoLayout* layout = makeLayout(cr, text, style);
-    PangoRectangle ink;
-    pango_layout_get_extents(layout, &ink, nullptr);
-    double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
-    double y = cy - (capInk.y + capInk.height / 2.0) / PANGO_SCALE;
-    cairo_save(cr);
-    setColor(cr, style.color);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr);
-    cairo_restore(cr);
-    g_object_unref(layout);
+    showCentred(cr, text, cx, cy, style, "H");
 }
 
 } // namespace artgen
