@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "GameOptions.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.openView(kTitle);
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0f / 60);
+    game_options::logUnknownValues();
     director.runWithScene(LoadingScene::createScene());
     return true;
 }

@@ -2,12 +2,12 @@
 
 #include "CornerButton.h"
 #include "GameSettings.h"
+#include "GameText.h"
 #include "PopupLayer.h"
 #include "ReadyGo.h"
 #include "SceneMediator.h"
 #include "engine/core/Log.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -17,12 +17,6 @@ namespace {
 constexpr const char* kMemorisePhaseKey = "ChanllegeTypeScene.updateGameData";
 constexpr int kReadyGoZOrder = 1000;
 constexpr float kCountdownSeconds = 3;
-
-std::string withValue(const char* format, float value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    return text;
-}
 
 struct DialogButton {
     int tag;
@@ -40,7 +34,7 @@ constexpr DialogButton kDialogButtons[] = {
 void addDialogButton(PopupLayer& dialog, int tag) {
     for (const DialogButton& b : kDialogButtons)
         if (b.tag == tag)
-            dialog.addButton(b.normal, b.pressed, "", tag);
+            dialog.addButton(gameImage(b.normal), gameImage(b.pressed), "", tag);
 }
 
 } // namespace
@@ -217,7 +211,7 @@ void ChanllegeTypeScene::showGoodResultPopupDlg() {
     PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
     if (!dialog)
         return;
-    dialog->setContentText(withValue("本关得分：%.1f 分", getCurrentScore(currentIndex)), 20,
+    dialog->setContentText(gameText(TextId::LevelScore, getCurrentScore(currentIndex)), 20,
                            {0, 0, 0}, 50, 100);
     dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
     addDialogButton(*dialog, kTagAgain);
@@ -233,8 +227,8 @@ void ChanllegeTypeScene::showBadResultPopupDlg() {
     PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
     if (!dialog)
         return;
-    std::string total = withValue("闯关总得分：%.1f 分", totalScore);
-    std::string best = withValue("最高纪录：%.1f 分", settings::read(settings::kBestScoreKey));
+    std::string total = gameText(TextId::RunTotal, totalScore);
+    std::string best = gameText(TextId::BestScore, settings::read(settings::kBestScoreKey));
     dialog->setContentText("\n" + total + "\n\n" + best, 20, {0, 0, 0}, 50, 100);
     dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
     addDialogButton(*dialog, kTagBackToMenu);
@@ -249,8 +243,8 @@ void ChanllegeTypeScene::showPromptPopupDlg() {
     PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
     if (!dialog)
         return;
-    dialog->setTitle("提示", 30, {255, 0, 0});
-    dialog->setContentText("你正在游戏挑战中，要放弃吗？", 25, {255, 0, 0}, 50, 100);
+    dialog->setTitle(gameText(TextId::PromptTitle), 30, {255, 0, 0});
+    dialog->setContentText(gameText(TextId::PromptBody), 25, {255, 0, 0}, 50, 100);
     dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
     addDialogButton(*dialog, kTagGiveUp);
     addDialogButton(*dialog, kTagGoOn);

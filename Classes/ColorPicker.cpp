@@ -1,6 +1,8 @@
 #include "ColorPicker.h"
 
+#include "GameOptions.h"
 #include "GamePalette.h"
+#include "MenuItemSwatch.h"
 
 using namespace engine;
 
@@ -17,7 +19,10 @@ Menu* build(Size visibleSize, Vec2 visibleOrigin, const std::function<void(Ref*)
     Menu* menu = Menu::create();
     float redWidth = 0;
     for (int i = 0; i < kPaletteSize; ++i) {
-        auto* item = MenuItemImage::create(kImages[i][0], kImages[i][1], "", onClick);
+        MenuItem* item = game_options::symbolsOn()
+                             ? static_cast<MenuItem*>(
+                                   MenuItemSwatch::create(i, kImages[i][0], kImages[i][1], onClick))
+                             : MenuItemImage::create(kImages[i][0], kImages[i][1], "", onClick);
         if (!item)
             continue;
         item->setTag(kFirstTag + i);

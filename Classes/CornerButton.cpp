@@ -1,5 +1,7 @@
 #include "CornerButton.h"
 
+#include "GameText.h"
+
 using namespace engine;
 
 MenuItem* placeInCorner(BaseScene& scene, MenuItem* item, Corner corner, int z) {
@@ -41,8 +43,9 @@ MenuItem* taggedButton(const char* normal, const char* pressed, const char* disa
 }
 
 void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag, MenuItem::Callback onClick) {
+    std::string done = gameImage("done.png"), pressed = gameImage("done_selected.png");
     placeInCorner(scene,
-                  taggedButton("done.png", "done_selected.png", "done.png", doneTag, onClick),
+                  taggedButton(done.c_str(), pressed.c_str(), done.c_str(), doneTag, onClick),
                   Corner::BottomRight, 0);
     placeInCorner(
         scene, taggedButton("back.png", "back_selected.png", "back_selected.png", backTag, onClick),

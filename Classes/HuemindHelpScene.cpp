@@ -1,6 +1,7 @@
 #include "HuemindHelpScene.h"
 
 #include "CornerButton.h"
+#include "GameText.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ void HuemindHelpScene::onEnter() {
                  {"help3.png", {0, 0}, {0, 0}},
                  {"help4.png", {0, 0}, {w / 2, 0}}};
     for (const Page& page : pages)
-        if (Sprite* sprite = Sprite::create(page.image)) {
+        if (Sprite* sprite = Sprite::create(gameImage(page.image))) {
             sprite->setScale(0.5f);
             sprite->setAnchorPoint(page.anchor);
             sprite->setPosition(page.position);

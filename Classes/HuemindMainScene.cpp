@@ -1,6 +1,7 @@
 #include "HuemindMainScene.h"
 
 #include "CornerButton.h"
+#include "GameText.h"
 #include "HuemindHelpScene.h"
 #include "SceneMediator.h"
 
@@ -21,7 +22,8 @@ bool HuemindMainScene::init() {
                   {"game_level_hard.png", "game_level_hard_selected.png", kTagHard}};
     Menu* menu = Menu::create();
     for (const Button& b : levels)
-        if (auto* item = MenuItemImage::create(b.normal, b.selected, "", onClick)) {
+        if (auto* item =
+                MenuItemImage::create(gameImage(b.normal), gameImage(b.selected), "", onClick)) {
             item->setTag(b.tag);
             menu->addChild(item);
         }
@@ -30,8 +32,8 @@ bool HuemindMainScene::init() {
     menu->alignItemsVerticallyWithPadding(40);
     addChild(menu, 0);
 
-    auto* help =
-        MenuItemImage::create("game_level_help.png", "game_level_help_selected.png", "", onClick);
+    auto* help = MenuItemImage::create(gameImage("game_level_help.png"),
+                                       gameImage("game_level_help_selected.png"), "", onClick);
     if (help)
         help->setTag(kTagHelp);
     placeInCorner(*this, help, Corner::BottomLeft, 2);

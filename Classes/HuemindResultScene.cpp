@@ -1,6 +1,7 @@
 #include "HuemindResultScene.h"
 
 #include "CornerButton.h"
+#include "GameText.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -27,9 +28,9 @@ bool HuemindResultScene::init() {
         return false;
     auto onBack = [this](Ref* sender) { menuBackCallback(sender); };
     addBackButton(*this, onBack, 0);
-    auto* next = MenuItemSprite::create(Sprite::create("continue.png"),
-                                        Sprite::create("continue_selected.png"),
-                                        Sprite::create("continue_selected.png"), onBack);
+    auto* next = MenuItemSprite::create(Sprite::create(gameImage("continue.png")),
+                                        Sprite::create(gameImage("continue_selected.png")),
+                                        Sprite::create(gameImage("continue_selected.png")), onBack);
     if (next)
         next->setTag(kTagContinue);
     placeInCorner(*this, next, Corner::BottomRight, 0);
@@ -57,13 +58,14 @@ void HuemindResultScene::onEnter() {
     referenceContainer->setPosition({s.width / 2, h / 2});
     referenceContainer->showWithOriColor();
     addChild(referenceContainer);
-    addChild(redLabel("参考答案", 25, {s.width / 2, captionY}));
+    addChild(redLabel(gameText(TextId::ReferenceAnswer), 25, {s.width / 2, captionY}));
 
     answerContainer->setPosition({w - s.width / 2, h / 2});
     addChild(answerContainer);
-    addChild(redLabel("你的答案", 25, {w - s.width / 2, captionY}));
+    addChild(redLabel(gameText(TextId::YourAnswer), 25, {w - s.width / 2, captionY}));
 
-    const char* verdict = sourceContainer->isColorFilledRight() ? kRightVerdict : kWrongVerdict;
+    const char* verdict = gameText(sourceContainer->isColorFilledRight() ? TextId::RightVerdict
+                                                                         : TextId::WrongVerdict);
     addChild(redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2}));
 }
 

@@ -18,7 +18,4 @@ public:
     ShapeContainer* sourceContainer = nullptr;
     ShapeContainer* referenceContainer = nullptr; // children of this scene
     ShapeContainer* answerContainer = nullptr;
-
-    static constexpr const char* kRightVerdict = "你真厉害！";
-    static constexpr const char* kWrongVerdict = "下次一定能对，别灰心！";
 };

@@ -1,9 +1,10 @@
 #include "HuemindSettingScene.h"
 
 #include "CornerButton.h"
+#include "GameOptions.h"
+#include "GameText.h"
 #include "SceneMediator.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -12,14 +13,10 @@ namespace settings = game_settings;
 namespace {
 constexpr const char* kFontFile = "fonts/DFYuanW7-GB2312.ttf";
 constexpr Color4B kTextColor{178, 85, 250, 255};
-constexpr const char* kMemoriseFormat = "记忆颜色时间: %.1f 秒/块";
-constexpr const char* kFillFormat = "颜色填充时间: %.1f 秒/块";
-constexpr const char* kBestScoreFormat = "最高纪录：%.1f 分";
+constexpr float kSymbolsRow = 5.0f; // one and a half rows below the best score
 
-std::string withValue(const char* format, float value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    return text;
+TextId symbolsText() {
+    return game_options::symbolsOn() ? TextId::SymbolsOn : TextId::SymbolsOff;
 }
 } // namespace
 
@@ -45,17 +42,27 @@ void HuemindSettingScene::onEnter() {
     rowGap = static_cast<float>((0.875 * h - 0.02 * h) / 11);
 
     memoriseTime = settings::seed(settings::kMemoriseTimeKey, memoriseTime);
-    addLabel(withValue(kMemoriseFormat, memoriseTime), 10.5f);
+    addLabel(gameText(TextId::MemoriseTime, memoriseTime), 10.5f);
     addSlider({memoriseTimeMin, memoriseTimeMax}, memoriseTime, kTagMemoriseSlider, 9.6f);
 
     fillTime = settings::seed(settings::kFillTimeKey, fillTime);
-    addLabel(withValue(kFillFormat, fillTime), 8.5f);
+    addLabel(gameText(TextId::FillTime, fillTime), 8.5f);
     addSlider({fillTimeMin, fillTimeMax}, fillTime, kTagFillSlider, 7.6f);
 
-    addLabel(withValue(kBestScoreFormat, settings::read(settings::kBestScoreKey)), 6.5f);
+    addLabel(gameText(TextId::BestScore, settings::read(settings::kBestScoreKey)), 6.5f);
+    addSymbolsToggle();
 }
 
 Label* HuemindSettingScene::addLabel(const std::string& text, float rowsAboveBase) {
+    Label* label = makeLabel(text, rowsAboveBase);
+    if (!label)
+        return nullptr;
+    timeLabels.emplace_back(label);
+    addChild(label);
+    return label;
+}
+
+Label* HuemindSettingScene::makeLabel(const std::string& text, float rowsAboveBase) const {
     Label* label =
         Label::createWithTTF(text, kFontFile, labelFontSize, {}, HAlign::Center, VAlign::Top);
     if (!label)
@@ -64,9 +71,45 @@ Label* HuemindSettingScene::addLabel(const std::string& text, float rowsAboveBas
     label->setTextColor(kTextColor);
     label->setAnchorPoint({0, 0.5f});
     label->setPosition({visibleSize.width / 12, base + rowsAboveBase * rowGap});
-    timeLabels.emplace_back(label);
-    addChild(label);
     return label;
+}
+
+// The label says what the switch does and its state in words; the switch shows the state by the
+// side its knob is on.
+void HuemindSettingScene::addSymbolsToggle() {
+    symbolsLabel = makeLabel(gameText(symbolsText()), kSymbolsRow);
+    if (symbolsLabel)
+        addChild(symbolsLabel);
+    Menu* menu = Menu::create();
+    menu->setPosition({0, 0});
+    addChild(menu, 1);
+    symbolsMenu = menu;
+    showSymbolsSwitch();
+}
+
+void HuemindSettingScene::showSymbolsSwitch() {
+    if (!symbolsMenu)
+        return;
+    symbolsMenu->removeChildByTag(kTagSymbolsToggle, true);
+    bool on = game_options::symbolsOn();
+    auto* toggle = MenuItemImage::create(on ? "switch_on.png" : "switch_off.png",
+                                         on ? "switch_on_selected.png" : "switch_off_selected.png",
+                                         "", [this](Ref* sender) { onSymbolsToggle(sender); });
+    if (!toggle)
+        return;
+    float base = static_cast<float>(0.02 * visibleSize.height);
+    // Its right edge lines up with the right ends of the sliders.
+    toggle->setPosition({visibleSize.width * 3 / 4 - toggle->getContentSize().width / 2,
+                         base + kSymbolsRow * rowGap});
+    toggle->setTag(kTagSymbolsToggle);
+    symbolsMenu->addChild(toggle);
+}
+
+void HuemindSettingScene::onSymbolsToggle(Ref*) {
+    game_options::setSymbolsOn(!game_options::symbolsOn());
+    if (symbolsLabel)
+        symbolsLabel->setString(gameText(symbolsText()));
+    showSymbolsSwitch();
 }
 
 void HuemindSettingScene::addSlider(settings::TimeRange range, float value, int tag,
@@ -100,12 +143,12 @@ void HuemindSettingScene::onTimeSliderEvent(Ref* sender, SliderEvent type) {
         memoriseTime =
             settings::sliderValue({memoriseTimeMin, memoriseTimeMax}, slider->getPercent());
         if (!timeLabels.empty())
-            timeLabels[0]->setString(withValue(kMemoriseFormat, memoriseTime));
+            timeLabels[0]->setString(gameText(TextId::MemoriseTime, memoriseTime));
         settings::write(settings::kMemoriseTimeKey, memoriseTime);
     } else if (slider->getTag() == kTagFillSlider) {
         fillTime = settings::sliderValue({fillTimeMin, fillTimeMax}, slider->getPercent());
         if (timeLabels.size() > 1)
-            timeLabels[1]->setString(withValue(kFillFormat, fillTime));
+            timeLabels[1]->setString(gameText(TextId::FillTime, fillTime));
         settings::write(settings::kFillTimeKey, fillTime);
     }
 }

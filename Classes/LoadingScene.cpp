@@ -1,6 +1,9 @@
 #include "LoadingScene.h"
 
+#include "ColorSymbols.h"
+#include "GameOptions.h"
 #include "SceneMediator.h"
+#include "TextTable.h"
 #include "engine/app/Director.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -12,6 +15,17 @@ const std::vector<std::string>& LoadingScene::imageList() {
     static const std::vector<std::string> images = {
 #include "LoadingSceneImages.inc"
     };
+    return images;
+}
+
+std::vector<std::string> LoadingScene::optionImages() {
+    std::vector<std::string> images;
+    if (game_options::language() == Language::English)
+        for (const std::string& worded : wordedImages())
+            images.push_back(englishTwinOf(worded));
+    if (game_options::symbolsOn())
+        for (int symbol = 0; symbol < kPaletteSize; ++symbol)
+            images.push_back(color_symbols::imageOf(symbol));
     return images;
 }
 
@@ -70,7 +84,9 @@ void LoadingScene::onEnter() {
             0, "leave");
         return;
     }
-    const auto& images = imageList();
+    std::vector<std::string> images = imageList();
+    for (std::string& extra : optionImages())
+        images.push_back(std::move(extra));
     _total = static_cast<int>(images.size());
     Ptr<LoadingScene> self(this); // kept until every completion has arrived
     for (const std::string& name : images)

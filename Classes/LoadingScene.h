@@ -17,6 +17,8 @@ public:
     static LoadingScene* create();
 
     static const std::vector<std::string>& imageList();
+    // Loaded after the list: the pictures the chosen display options show (none by default).
+    static std::vector<std::string> optionImages();
     static constexpr const char* kSheet = "Huemind.plist";
 
     bool init() override;

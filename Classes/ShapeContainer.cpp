@@ -1,5 +1,7 @@
 #include "ShapeContainer.h"
 
+#include "FigureSymbols.h"
+#include "GameOptions.h"
 #include "GamePalette.h"
 #include "GameRandom.h"
 #include "engine/app/Director.h"
@@ -162,6 +164,12 @@ bool ShapeContainer::isColorFilledRight() const {
 void ShapeContainer::showWithOriColor() {
     for (ShapeSprite* piece : pieces())
         piece->setColor(tint_bytes(piece->getShapeOriColor()));
+}
+
+void ShapeContainer::onEnter() {
+    Layer::onEnter();
+    if (game_options::symbolsOn())
+        figure_symbols::attach(*this);
 }
 
 void ShapeContainer::describe(nlohmann::json& out) const {

@@ -36,6 +36,8 @@ public:
     // The figure's pieces in figure order.
     std::vector<ShapeSprite*> pieces() const;
 
+    // With the colour symbols on, gives each piece its symbol badge once the figure is placed.
+    void onEnter() override;
     void describe(nlohmann::json& out) const override;
 
     int _paintCount = 0;

@@ -1,7 +1,10 @@
 #include "ShapeSprite.h"
 
+#include "FigureSymbols.h"
+#include "GameOptions.h"
 #include "GamePalette.h"
 #include "ShapeContainer.h"
+#include "SymbolBadge.h"
 #include "TapPoint.h"
 #include "engine/core/Log.h"
 
@@ -58,6 +61,11 @@ ShapeSprite* ShapeSprite::createSprite(const std::string& imageFile) {
 void ShapeSprite::setShapeColor(const Color4F& color) {
     _shapeColor = color;
     setColor(tint_bytes(color));
+}
+
+void ShapeSprite::setColor(Color3B color) {
+    Sprite::setColor(color);
+    figure_symbols::refresh(*this);
 }
 
 void ShapeSprite::addTopologyObject(std::initializer_list<ShapeSprite*> pieces) {
@@ -177,4 +185,12 @@ void ShapeSprite::describe(nlohmann::json& out) const {
         out["tapPoint"] = {p->x, p->y};
     else
         out["tapPoint"] = nullptr;
+    if (game_options::symbolsOn()) {
+        const char* symbol =
+            _symbolBadge ? color_symbols::nameOf(_symbolBadge->getSymbol()) : nullptr;
+        if (symbol)
+            out["symbol"] = symbol;
+        else
+            out["symbol"] = nullptr;
+    }
 }

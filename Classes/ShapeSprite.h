@@ -11,6 +11,7 @@
 #include <vector>
 
 class ShapeContainer;
+class SymbolBadge;
 
 class ShapeSprite : public engine::Sprite {
 public:
@@ -22,8 +23,12 @@ public:
     std::function<engine::Color4F()> _selectedColorCallback;
     std::function<void(ShapeContainer*, bool)> _filledStateCallback;
     ShapeContainer* _parentContainer = nullptr; // the figure holding this piece; not owned
+    // The badge of the colour symbols, while they are on; a child of the figure, not owned.
+    SymbolBadge* _symbolBadge = nullptr;
 
     void setShapeColor(const engine::Color4F& color);
+    // The tint; the symbol badge follows it.
+    void setColor(engine::Color3B color) override;
     engine::Color4F getShapeColor() const { return _shapeColor; }
     void setShapeOriColor(const engine::Color4F& color) { _shapeOriColor = color; }
     engine::Color4F getShapeOriColor() const { return _shapeOriColor; }

@@ -1,6 +1,7 @@
 #include "StartScene.h"
 
 #include "CornerButton.h"
+#include "GameText.h"
 #include "SceneMediator.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -25,7 +26,7 @@ bool StartScene::init() {
                    {"game_settings.png", "game_settings_selected.png", kTagSettings}};
     Menu* modes = Menu::create();
     for (const Button& b : buttons) {
-        auto* item = MenuItemImage::create(b.normal, b.pressed, "",
+        auto* item = MenuItemImage::create(gameImage(b.normal), gameImage(b.pressed), "",
                                            [this](Ref* sender) { menuOnItemClick(sender); });
         if (!item)
             continue;
@@ -46,7 +47,21 @@ bool StartScene::init() {
         mark->setPosition({static_cast<float>(w * 0.95), static_cast<float>(h * 0.95)});
         addChild(mark, 0);
     }
+    addLanguageButton();
     return true;
+}
+
+// Named in the other language's own words, so a player who reads only that one finds it.
+void StartScene::addLanguageButton() {
+    bool english = game_options::language() == Language::English;
+    const char* normal = english ? "language_chinese.png" : "language_english.png";
+    const char* pressed =
+        english ? "language_chinese_selected.png" : "language_english_selected.png";
+    auto* item = MenuItemImage::create(normal, pressed, "",
+                                       [this](Ref* sender) { menuOnItemClick(sender); });
+    if (item)
+        item->setTag(kTagLanguage);
+    placeInCorner(*this, item, Corner::BottomLeft, 1);
 }
 
 void StartScene::menuOnItemClick(Ref* sender) {
@@ -62,6 +77,11 @@ void StartScene::menuOnItemClick(Ref* sender) {
         break;
     case kTagSettings:
         SceneMediator::getInstance()->gotoHuemindSettingScene();
+        break;
+    case kTagLanguage:
+        game_options::setLanguage(
+            game_options::language() == Language::English ? Language::Chinese : Language::English);
+        SceneMediator::getInstance()->gotoStartScene(); // a new menu, in the new language
         break;
     default:
         break;

@@ -5,7 +5,6 @@
 #include "pictures.h"
 
 #include <array>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -19,12 +18,7 @@ using pictures::Picture;
 // The images the loading scene requests: the generator's list, which a game test holds equal to
 // the scene's own.
 std::vector<std::string> loadedImages() {
-    std::vector<std::string> names;
-    std::ifstream list(HUEMIND_ART_LIST);
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
+    return pictures::listedNames(HUEMIND_ART_LIST);
 }
 
 const std::vector<std::string> kSliderImages = {

@@ -1,5 +1,6 @@
 // The generator draws the same bytes on every run, so a rebuild never changes the assets.
 
+#include "TextTable.h"
 #include "pictures.h"
 
 #include <cstdlib>
@@ -16,7 +17,8 @@ TEST(Generator, DrawsTheSameBytesOnEveryRun) {
     fs::path again = fs::temp_directory_path() / ("huemind-art-" + std::to_string(getpid()));
     fs::remove_all(again);
     std::string command = std::string("\"") + HUEMIND_ARTGEN + "\" --out \"" + again.string() +
-                          "\" --list \"" + HUEMIND_ART_LIST + "\"";
+                          "\" --list \"" + HUEMIND_ART_LIST + "\" --list \"" +
+                          HUEMIND_OPTION_ART_LIST + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(again)) {
@@ -28,7 +30,8 @@ TEST(Generator, DrawsTheSameBytesOnEveryRun) {
             << relative << " differs from the build's copy";
         ++files;
     }
-    EXPECT_EQ(files, 98 + 1 + 3); // pictures, sheet description, slider images
+    // Pictures, sheet description, slider images, option pictures, English twins.
+    EXPECT_EQ(files, 98 + 1 + 3 + 13 + int(wordedImages().size()));
     fs::remove_all(again);
 }
 

@@ -1,9 +1,11 @@
 // The three font files load in the engine's font reader and have a glyph for every character of
 // the texts drawn in them.
 
+#include "TextTable.h"
 #include "pictures.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <stb_truetype.h> // compiled once, in the engine
 #include <string>
 #include <vector>
@@ -32,19 +34,28 @@ struct FontCase {
 
 const std::string kDigits = "0123456789.%:-/";
 
+// The game's texts of those ids in every language, and `more`.
+std::vector<std::string> textsOf(std::initializer_list<TextId> ids, std::vector<std::string> more) {
+    for (TextId id : ids)
+        for (Language language : {Language::Chinese, Language::English})
+            more.push_back(textIn(id, language));
+    return more;
+}
+
 const std::vector<FontCase> kFonts = {
     // Countdown and loading screen.
     {"MarkerFelt", "fonts/Marker Felt.ttf", {"Go!", "Loading...", kDigits}},
     // Result captions and verdicts.
-    {"Arial",
-     "fonts/arial.ttf",
-     {"参考答案", "你的答案", "你真厉害！", "下次一定能对，别灰心！", kDigits}},
+    {"Arial", "fonts/arial.ttf",
+     textsOf(
+         {TextId::ReferenceAnswer, TextId::YourAnswer, TextId::RightVerdict, TextId::WrongVerdict},
+         {kDigits})},
     // Default font: settings lines, dialogs, timer.
-    {"DefaultFont",
-     "fonts/DFYuanW7-GB2312.ttf",
-     {"记忆颜色时间: %.1f 秒/块", "颜色填充时间: %.1f 秒/块", "最高纪录：%.1f 分",
-      "本关得分：%.1f 分", "闯关总得分：%.1f 分", "提示", "你正在游戏挑战中，要放弃吗？",
-      "Loading...", "Go!", kDigits}},
+    {"DefaultFont", "fonts/DFYuanW7-GB2312.ttf",
+     textsOf({TextId::MemoriseTime, TextId::FillTime, TextId::BestScore, TextId::SymbolsOn,
+              TextId::SymbolsOff, TextId::LevelScore, TextId::RunTotal, TextId::PromptTitle,
+              TextId::PromptBody},
+             {"Loading...", "Go!", kDigits})},
 };
 
 class Fonts : public ::testing::TestWithParam<FontCase> {};
@@ -58,6 +69,8 @@ TEST_P(Fonts, LoadAndCoverTheirTexts) {
     ASSERT_TRUE(stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)));
     for (const std::string& text : font.texts)
         for (int cp : codepoints(text)) {
+            if (cp == '\n')
+                continue; // a line break, not a glyph
             int glyph = stbtt_FindGlyphIndex(&info, cp);
             EXPECT_NE(glyph, 0) << font.file << " has no glyph U+" << std::hex << cp;
             if (glyph != 0 && cp != ' ') {

@@ -8,14 +8,15 @@
 #include "SceneMediator.h"
 #include "StartScene.h"
 #include "TapPoint.h"
+#include "TextTable.h"
 #include "engine/app/Transition.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Menu.h"
 #include "figures.h"
 #include "game_stage.h"
 #include "nodes.h"
+#include "pictures.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -206,7 +207,8 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     auto* result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(Director::instance().isTransitioning());
-    EXPECT_NE(nodes::labelWithText(result, HuemindResultScene::kRightVerdict), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, textIn(TextId::RightVerdict, Language::Chinese)),
+              nullptr);
     EXPECT_NE(nodes::labelWithText(result, "参考答案"), nullptr);
     EXPECT_NE(nodes::labelWithText(result, "你的答案"), nullptr);
     ASSERT_NE(result->referenceContainer, nullptr);
@@ -227,7 +229,8 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     pressAndSettle(HuemindGameScene::kTagDone);
     result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
-    EXPECT_NE(nodes::labelWithText(result, HuemindResultScene::kWrongVerdict), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, textIn(TextId::WrongVerdict, Language::Chinese)),
+              nullptr);
     // Touching the copies changes nothing.
     ShapeSprite* copied = result->answerContainer->pieces().front();
     Color4F before = copied->getShapeColor();
@@ -248,10 +251,5 @@ TEST_F(SceneFlowTest, AnUnknownLevelShowsNothingAndTheBackButtonStillWorks) {
 }
 
 TEST(LoadingList, RequestsExactlyTheImagesTheArtGeneratorDraws) {
-    std::vector<std::string> drawn;
-    std::ifstream list(HUEMIND_ART_LIST);
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty())
-            drawn.push_back(line);
-    EXPECT_EQ(LoadingScene::imageList(), drawn);
+    EXPECT_EQ(LoadingScene::imageList(), pictures::listedNames(HUEMIND_ART_LIST));
 }

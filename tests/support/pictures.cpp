@@ -26,4 +26,13 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> listedNames(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream list(path);
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty())
+            names.push_back(line);
+    return names;
+}
+
 } // namespace pictures

@@ -27,5 +27,7 @@ struct Picture {
 // An empty picture when the file is missing or does not decode.
 Picture load(const std::string& path);
 std::vector<std::uint8_t> readBytes(const std::string& path);
+// The non-empty lines of a list file (the image lists), in order; none when it cannot be read.
+std::vector<std::string> listedNames(const std::string& path);
 
 } // namespace pictures

@@ -1,23 +1,15 @@
 // Buttons with Chinese labels. Each comes with a pressed look: darker, sunk by a few units and
 // without its raised edge, so a press reads at a glance.
 
-#include "Draw.h"
+#include "ButtonArt.h"
 #include "Pictures.h"
 
 #include <algorithm>
+#include <string>
 
 namespace artgen {
 
 namespace {
-
-struct ButtonSpec {
-    const char* normal;
-    const char* pressed;
-    const char* label;
-    int width, height;
-    double fontSize;
-    Rgb base;
-};
 
 constexpr Rgb kRed = rgb8(232, 84, 72);
 constexpr Rgb kBlue = rgb8(38, 146, 226);
@@ -48,6 +40,16 @@ const ButtonSpec kButtons[] = {
     {"go_on.png",             "go_on_selected.png",             "继续挑战", 150, 56, 27, kGreen},
 };
 // clang-format on
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+} // namespace
+
+std::span<const ButtonSpec> labelledButtons() {
+    return kButtons;
+}
 
 StraightImage labelButton(const ButtonSpec& spec, bool pressed) {
     Canvas canvas(spec.width, spec.height);
@@ -96,14 +98,14 @@ StraightImage labelButton(const ButtonSpec& spec, bool pressed) {
     }
 
     const double cx = m + w / 2, cy = top + h / 2;
-    TextStyle shadow{spec.fontSize, Weight::Bold, shade(spec.base, 0.4)};
-    drawTextCentered(cr, spec.label, cx, cy + spec.fontSize * 0.05, shadow);
-    TextStyle label{spec.fontSize, Weight::Bold, pressed ? rgb8(236, 236, 236) : kWhite};
-    drawTextCentered(cr, spec.label, cx, cy, label);
+    const double size = fittedFontSize(cr, spec.label, spec.fontSize, w - 1.2 * radius);
+    auto centred = isAscii(spec.label) ? drawLatinCentered : drawTextCentered;
+    TextStyle shadow{size, Weight::Bold, shade(spec.base, 0.4)};
+    centred(cr, spec.label, cx, cy + size * 0.05, shadow);
+    TextStyle label{size, Weight::Bold, pressed ? rgb8(236, 236, 236) : kWhite};
+    centred(cr, spec.label, cx, cy, label);
     return canvas.finish();
 }
-
-} // namespace
 
 Pictures drawButtons() {
     Pictures out;

@@ -121,6 +121,17 @@ void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, d
     g_object_unref(layout);
 }
 
+double fittedFontSize(cairo_t* cr, const std::string& text, double size, double maxWidth) {
+    double width = 0, height = 0;
+    measureText(cr, text, {size, Weight::Bold}, &width, &height);
+    // Text width grows in proportion to the size, up to rounding; one more look settles it.
+    for (int attempt = 0; attempt < 4 && width > maxWidth && width > 0; ++attempt) {
+        size *= maxWidth / width * 0.99;
+        measureText(cr, text, {size, Weight::Bold}, &width, &height);
+    }
+    return size;
+}
+
 double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
     PangoLayout* layout = makeLayout(cr, text, style);
     PangoRectangle logical;
@@ -140,14 +151,22 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
     return h;
 }
 
-void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
-                      const TextStyle& style) {
-    // Centred on the ink, not the line box: CJK line boxes carry a lot of space below the glyphs.
+namespace {
+
+// Across by the text's ink; up and down by the ink of `heightOf` (the text itself when null).
+void showCentred(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style,
+                 const char* heightOf) {
     PangoLayout* layout = makeLayout(cr, text, style);
-    PangoRectangle ink;
+    PangoRectangle ink, height;
     pango_layout_get_extents(layout, &ink, nullptr);
+    height = ink;
+    if (heightOf) {
+        PangoLayout* reference = makeLayout(cr, heightOf, style);
+        pango_layout_get_extents(reference, &height, nullptr);
+        g_object_unref(reference);
+    }
     double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
-    double y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+    double y = cy - (height.y + height.height / 2.0) / PANGO_SCALE;
     cairo_save(cr);
     setColor(cr, style.color);
     cairo_move_to(cr, x, y);
@@ -155,6 +174,19 @@ void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy
     cairo_new_path(cr); // leave no current point behind for the next path
     cairo_restore(cr);
     g_object_unref(layout);
+}
+
+} // namespace
+
+void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                      const TextStyle& style) {
+    // Centred on the ink, not the line box: CJK line boxes carry a lot of space below the glyphs.
+    showCentred(cr, text, cx, cy, style, nullptr);
+}
+
+void drawLatinCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                       const TextStyle& style) {
+    showCentred(cr, text, cx, cy, style, "H");
 }
 
 } // namespace artgen

@@ -73,8 +73,14 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
 // Text centred on (cx, cy) both ways.
 void drawTextCentered(cairo_t* cr, const std::string& text, double cx, double cy,
                       const TextStyle& style);
+// Latin text centred on (cx, cy): across by its ink, up and down by its capitals, so descenders
+// do not lift a word.
+void drawLatinCentered(cairo_t* cr, const std::string& text, double cx, double cy,
+                       const TextStyle& style);
 // Logical width and height of a text in a style.
 void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, double* width,
                  double* height);
+// `size`, or the smaller size at which the bold text is no wider than `maxWidth`.
+double fittedFontSize(cairo_t* cr, const std::string& text, double size, double maxWidth);
 
 } // namespace artgen

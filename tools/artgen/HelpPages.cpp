@@ -1,6 +1,8 @@
 // Four screen-sized pages that teach memory mode. They are shown at half size, one per quarter of
 // the screen, so the text is large and each page makes one point.
 
+#include "HelpPages.h"
+
 #include "Draw.h"
 #include "FigureRender.h"
 #include "Pictures.h"
@@ -106,21 +108,21 @@ void picker(cairo_t* cr, const Pictures& pictures, double x, double yTop, int se
     }
 }
 
-StraightImage memorise(const Pictures& pictures) {
+StraightImage memorise(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
-    pageHeader(cr, 1, "记住颜色", "仔细看图形，记住每一块的颜色。\n想看多久都可以。");
+    pageHeader(cr, 1, texts.pages[0].title, texts.pages[0].body);
     picker(cr, pictures, 60, 262, 0, 0.72);
     const FigureDef& figure = figureById("H6");
     figureAt(cr, pictures, figure, sampleColours(figure), 480, 420, 0.82);
-    drawText(cr, "看清楚再开始！", 730, 560, {34, Weight::Bold, kAccent, Align::Center});
+    drawText(cr, texts.lookFirst, 730, 560, {34, Weight::Bold, kAccent, Align::Center});
     return canvas.finish();
 }
 
-StraightImage touchToStart(const Pictures& pictures) {
+StraightImage touchToStart(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
-    pageHeader(cr, 2, "触摸图形", "记好以后，触摸一下图形：\n所有颜色都会消失，变成白色。");
+    pageHeader(cr, 2, texts.pages[1].title, texts.pages[1].body);
     const FigureDef& figure = figureById("H6");
     figureAt(cr, pictures, figure, sampleColours(figure), 250, 430, 0.62);
     arrow(cr, 420, 430, 540, 430);
@@ -129,10 +131,10 @@ StraightImage touchToStart(const Pictures& pictures) {
     return canvas.finish();
 }
 
-StraightImage paint(const Pictures& pictures) {
+StraightImage paint(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
-    pageHeader(cr, 3, "选色涂色", "先在左边点一种颜色，\n再触摸一块图形，它就涂上这种颜色。");
+    pageHeader(cr, 3, texts.pages[2].title, texts.pages[2].body);
     picker(cr, pictures, 60, 262, 1, 0.72);
     const FigureDef& figure = figureById("H6");
     std::vector<Tint> tints = sampleColours(figure);
@@ -142,15 +144,15 @@ StraightImage paint(const Pictures& pictures) {
     figureAt(cr, pictures, figure, tints, 520, 420, 0.82);
     arrow(cr, 135, 328, 330, 400);
     hand(cr, 420, 430);
-    drawText(cr, "涂错了可以重新涂", 800, 560, {30, Weight::Bold, kAccent, Align::Center});
+    drawText(cr, texts.repaint, 800, 560, {30, Weight::Bold, kAccent, Align::Center});
     return canvas.finish();
 }
 
-StraightImage compare(const Pictures& pictures) {
+StraightImage compare(const Pictures& pictures, const HelpTexts& texts) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
-    pageHeader(cr, 4, "完成对比", "全部涂好后按「完成」，\n看看你的答案和参考答案是否一样。");
-    const StraightImage& done = pictures.at("done.png");
+    pageHeader(cr, 4, texts.pages[3].title, texts.pages[3].body);
+    const StraightImage& done = pictures.at(texts.doneButton);
     drawImage(cr, done, 50, 330, 1.5);
     hand(cr, 236, 404);
     const FigureDef& figure = figureById("E11");
@@ -159,20 +161,37 @@ StraightImage compare(const Pictures& pictures) {
     figureAt(cr, pictures, figure, tints, left, middle, 0.5);
     figureAt(cr, pictures, figure, tints, right, middle, 0.5);
     TextStyle caption{30, Weight::Bold, rgb8(230, 40, 40)};
-    drawTextCentered(cr, "参考答案", left, 560, caption);
-    drawTextCentered(cr, "你的答案", right, 560, caption);
-    drawTextCentered(cr, "你真厉害！", (left + right) / 2, 282,
+    drawTextCentered(cr, texts.reference, left, 560, caption);
+    drawTextCentered(cr, texts.answer, right, 560, caption);
+    drawTextCentered(cr, texts.verdict, (left + right) / 2, 282,
                      {40, Weight::Bold, rgb8(230, 40, 40)});
     return canvas.finish();
 }
 
+const HelpTexts kChinese = {
+    {{{"记住颜色", "仔细看图形，记住每一块的颜色。\n想看多久都可以。"},
+      {"触摸图形", "记好以后，触摸一下图形：\n所有颜色都会消失，变成白色。"},
+      {"选色涂色", "先在左边点一种颜色，\n再触摸一块图形，它就涂上这种颜色。"},
+      {"完成对比", "全部涂好后按「完成」，\n看看你的答案和参考答案是否一样。"}}},
+    "看清楚再开始！",
+    "涂错了可以重新涂",
+    "参考答案",
+    "你的答案",
+    "你真厉害！",
+    "done.png",
+};
+
 } // namespace
 
+Pictures drawHelpPages(const Pictures& pictures, const HelpTexts& texts) {
+    return {{"help1.png", memorise(pictures, texts)},
+            {"help2.png", touchToStart(pictures, texts)},
+            {"help3.png", paint(pictures, texts)},
+            {"help4.png", compare(pictures, texts)}};
+}
+
 Pictures drawHelpPages(const Pictures& pictures) {
-    return {{"help1.png", memorise(pictures)},
-            {"help2.png", touchToStart(pictures)},
-            {"help3.png", paint(pictures)},
-            {"help4.png", compare(pictures)}};
+    return drawHelpPages(pictures, kChinese);
 }
 
 } // namespace artgen

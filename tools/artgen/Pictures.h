@@ -16,5 +16,9 @@ Pictures drawWidgets(); // colour swatches, dialog panel, timer bar, sliders
 Pictures drawBackdrops(const Pictures& frames); // backgrounds and the title picture
 // The four illustrated help pages, drawn from the shape frames and the buttons already made.
 Pictures drawHelpPages(const Pictures& pictures);
+Pictures drawColorSymbols();   // the five colour symbols
+Pictures drawOptionControls(); // the language button and the on/off switch
+// The English twin of every picture with words, under en/, from the pictures already made.
+Pictures drawEnglishTwins(const Pictures& pictures);
 
 } // namespace artgen

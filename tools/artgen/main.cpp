@@ -1,13 +1,15 @@
 // Draws every picture of the game from code and writes the finished asset folder:
-//   huemind_artgen --out <assets dir> --list <image list> [--review <dir>]
-// The list names the picture files the game loads; every one must be drawn, and nothing unlisted is
-// written outside widgetart/. The fonts are made by the build separately.
+//   huemind_artgen --out <assets dir> --list <image list> [--list <another>...] [--review <dir>]
+// The lists name the picture files the game loads; every one must be drawn, and nothing unlisted is
+// written outside widgetart/ but the English twins of the game's worded pictures, which must all be
+// drawn too. The fonts are made by the build separately.
 
 #include "ContactSheet.h"
 #include "FigureRender.h"
 #include "Pictures.h"
 #include "ShapeFrames.h"
 #include "SpriteSheet.h"
+#include "TextTable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +27,8 @@ constexpr const char* kSheetName = "Huemind.plist";
 constexpr const char* kTextureName = "Huemind.png";
 
 struct Options {
-    fs::path out, list, review;
+    fs::path out, review;
+    std::vector<fs::path> lists;
 };
 
 bool parse(int argc, char** argv, Options* options) {
@@ -34,13 +37,13 @@ bool parse(int argc, char** argv, Options* options) {
         if (key == "--out")
             options->out = argv[i + 1];
         else if (key == "--list")
-            options->list = argv[i + 1];
+            options->lists.push_back(argv[i + 1]);
         else if (key == "--review")
             options->review = argv[i + 1];
         else
             return false;
     }
-    return !options->out.empty() && !options->list.empty() && argc % 2 == 1;
+    return !options->out.empty() && !options->lists.empty() && argc % 2 == 1;
 }
 
 bool readList(const fs::path& path, std::vector<std::string>* names) {
@@ -76,13 +79,16 @@ void merge(Pictures* into, Pictures from) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s --out <dir> --list <image list> [--review <dir>]\n",
+        std::fprintf(stderr,
+                     "usage: %s --out <dir> --list <image list> [--list <another>...] "
+                     "[--review <dir>]\n",
                      argv[0]);
         return 2;
     }
     std::vector<std::string> listed;
-    if (!readList(options.list, &listed))
-        return 1;
+    for (const fs::path& list : options.lists)
+        if (!readList(list, &listed))
+            return 1;
 
     Pictures frames = drawShapeFrames();
     SpriteSheet sheet;
@@ -95,10 +101,15 @@ int main(int argc, char** argv) {
     merge(&pictures, drawWidgets());
     merge(&pictures, drawBackdrops(frames));
     merge(&pictures, drawHelpPages(pictures));
+    merge(&pictures, drawColorSymbols());
+    merge(&pictures, drawOptionControls());
+    merge(&pictures, drawEnglishTwins(pictures));
     pictures[kTextureName] = sheet.texture;
 
     // The list and the drawings must agree exactly, or the game would miss a file.
     bool complete = true;
+    for (const std::string& worded : wordedImages())
+        listed.push_back(englishTwinOf(worded));
     std::set<std::string> wanted(listed.begin(), listed.end());
     for (const std::string& name : listed)
         if (!pictures.count(name)) {
@@ -114,15 +125,17 @@ int main(int argc, char** argv) {
         return 1;
 
     std::error_code error;
-    fs::create_directories(options.out / "widgetart", error);
-    if (error) {
-        std::fprintf(stderr, "artgen: cannot create %s: %s\n", options.out.c_str(),
-                     error.message().c_str());
-        return 1;
-    }
-    for (const auto& [name, image] : pictures)
-        if (!writePng(image, (options.out / name).string()))
+    for (const auto& [name, image] : pictures) {
+        fs::path file = options.out / name;
+        fs::create_directories(file.parent_path(), error);
+        if (error) {
+            std::fprintf(stderr, "artgen: cannot create %s: %s\n", file.parent_path().c_str(),
+                         error.message().c_str());
             return 1;
+        }
+        if (!writePng(image, file.string()))
+            return 1;
+    }
     if (!writeText(options.out / kSheetName, sheet.description))
         return 1;
 

@@ -1,0 +1,33 @@
+#pragma once
+// The two display options: colour symbols on the pieces and the swatches, and the language of
+// every text. Each lives under its own key of the store, written at once and read at the moment of
+// use; an absent key means off and Chinese, so a store written before the options reads as it did.
+
+enum class Language { Chinese, English };
+
+namespace game_options {
+
+constexpr const char* kColorSymbolsKey = "COLOR_SYMBOLS_KEY";
+constexpr const char* kLanguageKey = "LANGUAGE_KEY";
+
+// What the keys hold. 0.0 (absent) is "off" and "not chosen"; any other value is read as those and
+// reported by logUnknownValues.
+constexpr float kSymbolsShown = 1.0f;
+constexpr float kChineseChosen = 1.0f;
+constexpr float kEnglishChosen = 2.0f;
+
+bool symbolsOn();
+void setSymbolsOn(bool on);
+
+// The chosen language, or the default while the player has chosen none.
+Language language();
+void setLanguage(Language language);
+
+// The language of a player who has not chosen one: Chinese unless the platform says otherwise
+// before launch (the web, from the browser's preferred languages). Not stored.
+void setDefaultLanguage(Language language);
+
+// One log line for each key that holds a value the game does not know. Called at launch.
+void logUnknownValues();
+
+} // namespace game_options

@@ -1,0 +1,34 @@
+#pragma once
+// Every text the game draws, in Chinese and in English, and the images whose pictures carry words.
+// Plain data without the engine: the art generator and the font checks read it as well.
+
+#include "GameOptions.h"
+
+#include <string>
+#include <vector>
+
+enum class TextId {
+    MemoriseTime,    // one number: seconds per piece
+    FillTime,        // one number: seconds per piece
+    BestScore,       // one number: points
+    SymbolsOn,       // the symbols toggle's label while they are shown
+    SymbolsOff,      // ... and while they are not
+    ReferenceAnswer, // caption of the figure as it was shown
+    YourAnswer,      // caption of the figure as the player painted it
+    RightVerdict,
+    WrongVerdict,
+    LevelScore,  // one number: points
+    RunTotal,    // one number: points
+    PromptTitle, // the give-up prompt
+    PromptBody,
+};
+constexpr int kTextCount = static_cast<int>(TextId::PromptBody) + 1;
+
+// The text in that language. Numbers are filled in with printf formats, the same in both.
+const char* textIn(TextId id, Language language);
+
+// The pictures with words on them, by the names the Chinese game loads. Each has an English twin,
+// the same size and style, drawn by the art generator.
+const std::vector<std::string>& wordedImages();
+bool hasEnglishTwin(const std::string& image);
+std::string englishTwinOf(const std::string& image);
