@@ -9,6 +9,7 @@
 #include "SceneMediator.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,14 @@ void addDialogButton(PopupLayer& dialog, int tag) {
     for (const DialogButton& b : kDialogButtons)
         if (b.tag == tag)
             dialog.addButton(b.normal, b.pressed, "", tag);
+}
+
+// Half the screen, but never narrower than on a 3:2 screen: below that the prompt's line runs off
+// the panel and the two buttons run into each other.
+constexpr float kNarrowestDialogWidth = 960.0f / 2;
+
+Size dialogSize(Size visible) {
+    return {std::max(visible.width / 2, kNarrowestDialogWidth), visible.height / 2};
 }
 
 } // namespace
@@ -256,7 +265,7 @@ float ChanllegeTypeScene::getCurrentScore(int) const {
 }
 
 void ChanllegeTypeScene::showGoodResultPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     dialog->setContentText(withValue("本关得分：%.1f 分", getCurrentScore(currentIndex)), 20,
@@ -272,7 +281,7 @@ void ChanllegeTypeScene::showGoodResultPopupDlg() {
 }
 
 void ChanllegeTypeScene::showBadResultPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     std::string total = withValue("闯关总得分：%.1f 分", totalScore);
@@ -288,7 +297,7 @@ void ChanllegeTypeScene::showBadResultPopupDlg() {
 }
 
 void ChanllegeTypeScene::showPromptPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     dialog->setTitle("提示", 30, {255, 0, 0});

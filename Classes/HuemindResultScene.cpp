@@ -20,6 +20,17 @@ Label* redLabel(const std::string& text, float size, Vec2 centre) {
     }
     return label;
 }
+
+// The corner buttons' margin, kept between a caption and a button as well.
+constexpr float kMargin = 10;
+
+// How far `caption` must rise to stay a margin away from `button`: 0 when it is clear already.
+float liftToClear(const Rect& caption, const Rect& button) {
+    bool apart =
+        caption.minX() >= button.maxX() + kMargin || caption.maxX() <= button.minX() - kMargin ||
+        caption.minY() >= button.maxY() + kMargin || caption.maxY() <= button.minY() - kMargin;
+    return apart ? 0 : button.maxY() + kMargin - caption.minY();
+}
 } // namespace
 
 bool HuemindResultScene::init() {
@@ -32,7 +43,7 @@ bool HuemindResultScene::init() {
                                         Sprite::create("continue_selected.png"), onBack);
     if (next)
         next->setTag(kTagContinue);
-    placeInCorner(*this, next, Corner::BottomRight, 0);
+    continueButton = placeInCorner(*this, next, Corner::BottomRight, 0);
     return true;
 }
 
@@ -57,11 +68,21 @@ void HuemindResultScene::onEnter() {
     referenceContainer->setPosition({s.width / 2, h / 2});
     referenceContainer->showWithOriColor();
     addChild(referenceContainer);
-    addChild(redLabel("参考答案", 25, {s.width / 2, captionY}));
+    Label* referenceCaption = redLabel("参考答案", 25, {s.width / 2, captionY});
+    addChild(referenceCaption);
 
     answerContainer->setPosition({w - s.width / 2, h / 2});
     addChild(answerContainer);
-    addChild(redLabel("你的答案", 25, {w - s.width / 2, captionY}));
+    Label* answerCaption = redLabel("你的答案", 25, {w - s.width / 2, captionY});
+    addChild(answerCaption);
+    // On narrow screens the continue button comes up to the answer's caption. Both captions then
+    // rise together, staying level and under their figures, to a margin above the button.
+    float lift = answerCaption && continueButton ? liftToClear(answerCaption->getBoundingBox(),
+                                                               continueButton->getBoundingBox())
+                                                 : 0;
+    for (Label* caption : {referenceCaption, answerCaption})
+        if (caption && lift > 0)
+            caption->setPosition(caption->getPosition() + Vec2{0, lift});
 
     const char* verdict = sourceContainer->isColorFilledRight() ? kRightVerdict : kWrongVerdict;
     addChild(redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2}));

@@ -4,6 +4,7 @@
 
 #include "BaseScene.h"
 #include "ShapeContainer.h"
+#include "engine/ui/Menu.h"
 
 class HuemindResultScene : public BaseScene {
 public:
@@ -18,6 +19,7 @@ public:
     ShapeContainer* sourceContainer = nullptr;
     ShapeContainer* referenceContainer = nullptr; // children of this scene
     ShapeContainer* answerContainer = nullptr;
+    engine::MenuItem* continueButton = nullptr; // a child's item; the captions keep clear of it
 
     static constexpr const char* kRightVerdict = "你真厉害！";
     static constexpr const char* kWrongVerdict = "下次一定能对，别灰心！";

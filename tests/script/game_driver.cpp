@@ -28,14 +28,17 @@ bool isButton(const json& n) {
 }
 } // namespace
 
-GameDriver::GameDriver(std::filesystem::path store)
+GameDriver::GameDriver(std::filesystem::path store, const std::string& size)
     : store_(std::move(store)), ownStore_(store_.empty()) {
     static int serial = 0;
     if (ownStore_)
         store_ = std::filesystem::temp_directory_path() /
                  ("huemind-driver-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        HUEMIND_EXE, "--headless", "--script", "-", "--store", store_.string()});
+    std::vector<std::string> argv{HUEMIND_EXE, "--headless", "--script",
+                                  "-",         "--store",    store_.string()};
+    if (!size.empty())
+        argv.insert(argv.end(), {"--size", size});
+    game_ = std::make_unique<ChildProcess>(argv);
 }
 
 GameDriver::~GameDriver() {

@@ -13,8 +13,9 @@
 
 class GameDriver {
 public:
-    // A fresh store of its own unless `store` is given (to test what survives a restart).
-    explicit GameDriver(std::filesystem::path store = {});
+    // A fresh store of its own unless `store` is given (to test what survives a restart); a
+    // surface of `size` pixels ("WxH") when given, else the default one.
+    explicit GameDriver(std::filesystem::path store = {}, const std::string& size = {});
     ~GameDriver();
     int quit(); // the exit code
 

@@ -1,0 +1,290 @@
+// Every screen of the game at every screen shape we ship for, from a 1:1 desktop window to a 21:9
+// phone, read from the dumps' bounds: whatever draws lies inside the visible area, no two buttons
+// or labels overlap, a dialog holds its contents on its panel, and each help page keeps to its own
+// quarter of the screen.
+
+#include "game_driver.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kDesignHeight = 640;
+// Bounds are floats computed through transforms; closer than this is touching, not overlapping.
+constexpr float kSlack = 0.01f;
+
+struct Box {
+    float x, y, w, h;
+    float right() const { return x + w; }
+    float top() const { return y + h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Box boxOf(const json& node) {
+    const json& b = node["bounds"];
+    return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+}
+
+bool overlap(Box a, Box b) {
+    return a.x < b.right() - kSlack && b.x < a.right() - kSlack && a.y < b.top() - kSlack &&
+           b.y < a.top() - kSlack;
+}
+
+bool inside(Box inner, Box outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.right() <= outer.right() + kSlack && inner.top() <= outer.top() + kSlack;
+}
+
+std::string describe(const json& node) {
+    std::ostringstream out;
+    out << node["type"].get<std::string>();
+    for (const char* key : {"image", "text", "frame"})
+        if (node.contains(key))
+            out << " " << node[key];
+    out << " at " << node["bounds"];
+    return out.str();
+}
+
+bool isButton(const json& node) {
+    return node["type"].get<std::string>().rfind("MenuItem", 0) == 0;
+}
+
+// Whether a node of this type puts pixels on the screen itself; groups only place their children.
+// A type missing here fails the test, so that a new kind of node is never passed over unchecked.
+bool draws(const std::string& type) {
+    static const std::set<std::string> drawing = {
+        "Sprite",      "ShapeSprite",     "Label",  "ColorLayer",    "PopupLayer",     "ReadyGo",
+        "ProgressBar", "NineSliceSprite", "Slider", "MenuItemImage", "MenuItemSprite",
+    };
+    static const std::set<std::string> grouping = {"Scene", "Layer", "Menu", "ShapeContainer",
+                                                   "TimerBar"};
+    if (drawing.count(type))
+        return true;
+    bool isScene = type.size() >= 5 && type.compare(type.size() - 5, 5, "Scene") == 0;
+    if (!grouping.count(type) && !isScene)
+        ADD_FAILURE() << "node type " << type << " is neither drawing nor grouping";
+    return false;
+}
+
+// Visible nodes in drawing order; `inButton` marks the parts of a button (its title).
+struct Shown {
+    json node;
+    bool inButton;
+};
+
+void collectShown(const json& node, bool inButton, std::vector<Shown>& out) {
+    if (!node.value("visible", true))
+        return;
+    out.push_back({node, inButton});
+    if (node.contains("children"))
+        for (const json& child : node["children"])
+            collectShown(child, inButton || isButton(node), out);
+}
+
+std::vector<Shown> shown(const json& tree) {
+    std::vector<Shown> out;
+    collectShown(tree, false, out);
+    return out;
+}
+
+// The things a player reads or presses, each of which must stand clear of the others.
+bool isControlOrText(const Shown& s) {
+    const std::string type = s.node["type"];
+    if (s.inButton)
+        return false;
+    if (type == "Label")
+        return !s.node["text"].get<std::string>().empty();
+    return isButton(s.node) || type == "Slider";
+}
+
+void expectInsideVisibleArea(const std::vector<Shown>& nodes, float width) {
+    Box visible{0, 0, width, kDesignHeight};
+    for (const Shown& s : nodes) {
+        if (!draws(s.node["type"]) || boxOf(s.node).empty())
+            continue;
+        EXPECT_TRUE(inside(boxOf(s.node), visible)) << describe(s.node) << " leaves the screen";
+    }
+}
+
+void expectNoOverlaps(const std::vector<Shown>& nodes) {
+    std::vector<json> standing;
+    for (const Shown& s : nodes)
+        if (isControlOrText(s) && !boxOf(s.node).empty())
+            standing.push_back(s.node);
+    for (std::size_t i = 0; i < standing.size(); ++i)
+        for (std::size_t j = i + 1; j < standing.size(); ++j)
+            EXPECT_FALSE(overlap(boxOf(standing[i]), boxOf(standing[j])))
+                << describe(standing[i]) << " overlaps " << describe(standing[j]);
+}
+
+// A dialog's title, text, icon and buttons sit on its panel, not over its edge.
+void expectDialogsHoldTheirContents(const json& tree) {
+    for (const json& dialog :
+         GameDriver::find(tree, [](const json& n) { return n["type"] == "PopupLayer"; })) {
+        json panel = GameDriver::first(dialog, "NineSliceSprite");
+        ASSERT_FALSE(panel.is_null());
+        for (const Shown& s : shown(dialog)) {
+            const std::string type = s.node["type"];
+            if (s.node == dialog || s.node == panel || !draws(type) || boxOf(s.node).empty())
+                continue;
+            EXPECT_TRUE(inside(boxOf(s.node), boxOf(panel)))
+                << describe(s.node) << " is not on the dialog's panel " << panel["bounds"];
+        }
+    }
+}
+
+void expectFits(const json& tree, float width) {
+    std::vector<Shown> nodes = shown(tree);
+    expectInsideVisibleArea(nodes, width);
+    expectNoOverlaps(nodes);
+    expectDialogsHoldTheirContents(tree);
+}
+
+struct ScreenShape {
+    const char* size;  // pixels
+    float designWidth; // 640 high, the width following the aspect ratio
+    const char* name;
+};
+
+const ScreenShape kShapes[] = {
+    {"960x640", 960, "ThreeByTwo"},      {"1280x720", 1138, "SixteenByNine"},
+    {"1024x768", 854, "FourByThree"},    {"800x800", 640, "Square"},
+    {"2400x1080", 1423, "TwentyByNine"}, {"2560x1080", 1518, "TwentyOneByNine"},
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.size;
+}
+
+class EveryScreen : public ::testing::TestWithParam<ScreenShape> {
+protected:
+    EveryScreen() : game({}, GetParam().size) {}
+
+    // The running scene once no transition is under way, on top of the stack named.
+    json settled(const std::string& top) {
+        json screen;
+        for (int tries = 0; tries < 40; ++tries) {
+            screen = game.dump();
+            if (!screen["transitioning"].get<bool>() && screen["stack"].back() == top)
+                break;
+            game.run("wait 0.1");
+        }
+        EXPECT_EQ(screen["stack"].back(), top);
+        EXPECT_EQ(screen["scene"]["size"], json({GetParam().designWidth, kDesignHeight}));
+        return screen["scene"];
+    }
+
+    json press(const json& tree, int tag, const std::string& next) {
+        game.tapCentre(GameDriver::button(tree, tag));
+        return settled(next);
+    }
+
+    void check(const std::string& screenName, const json& tree) {
+        SCOPED_TRACE(screenName + " at " + GetParam().size);
+        expectFits(tree, GetParam().designWidth);
+    }
+
+    GameDriver game;
+};
+
+TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
+    float w = GetParam().designWidth, h = kDesignHeight;
+    game.run("frames 3");
+    check("loading", game.dump()["scene"]);
+    json screen = settled("StartScene");
+    check("start menu", screen);
+
+    screen = press(screen, 161, "HuemindMainScene");
+    check("memory menu", screen);
+    screen = press(screen, 4, "HuemindHelpScene");
+    check("help", screen);
+    {
+        SCOPED_TRACE(std::string("help pages at ") + GetParam().size);
+        auto pages = GameDriver::find(
+            screen, [](const json& n) { return n.value("image", "").rfind("help", 0) == 0; });
+        ASSERT_EQ(pages.size(), 4u);
+        // In order: top left, top right, bottom left, bottom right. Each within its own quarter,
+        // so none overlaps another; none stretched.
+        const Box quarters[] = {{0, h / 2, w / 2, h / 2},
+                                {w / 2, h / 2, w / 2, h / 2},
+                                {0, 0, w / 2, h / 2},
+                                {w / 2, 0, w / 2, h / 2}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(inside(boxOf(pages[i]), quarters[i])) << describe(pages[i]);
+            EXPECT_EQ(pages[i]["scale"][0], pages[i]["scale"][1]) << describe(pages[i]);
+        }
+    }
+    game.tapCentre(GameDriver::topRightButton(screen));
+    screen = settled("HuemindMainScene");
+
+    // The hard level has the figures whose pieces reach furthest out.
+    screen = press(screen, 3, "HuemindGameScene");
+    check("memory figure", screen);
+    std::vector<json> pieces = GameDriver::pieces(screen);
+    ASSERT_FALSE(pieces.empty());
+    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // clears the figure
+    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // paints one piece
+    screen = settled("HuemindGameScene");
+    check("memory fill", screen);
+    screen = press(screen, 100, "HuemindResultScene");
+    check("result", screen);
+    {
+        auto captions = GameDriver::find(screen, [](const json& n) {
+            return n.value("text", "") == "参考答案" || n.value("text", "") == "你的答案";
+        });
+        ASSERT_EQ(captions.size(), 2u);
+        EXPECT_EQ(captions[0]["pos"][1], captions[1]["pos"][1]) << "captions on one line";
+        // Not merely apart from the continue button below it: a corner margin away.
+        Box answer = boxOf(captions[1]), next = boxOf(GameDriver::button(screen, 100));
+        EXPECT_TRUE(answer.right() + 10 <= next.x + kSlack || next.top() + 10 <= answer.y + kSlack)
+            << describe(captions[1]) << " crowds the continue button at "
+            << GameDriver::button(screen, 100)["bounds"];
+    }
+    screen = press(screen, 100, "HuemindGameScene");
+    screen = press(screen, 103, "HuemindMainScene");
+    game.tapCentre(GameDriver::topRightButton(screen));
+    screen = settled("StartScene");
+
+    screen = press(screen, 160, "ChanllegeTypeScene");
+    // The countdown's digits pulse up to three times their size: look at it through its 4 s.
+    for (int look = 0; look < 24; ++look) {
+        check("countdown", game.dump()["scene"]);
+        game.run("frames 10");
+    }
+    screen = settled("ChanllegeTypeScene");
+    ASSERT_TRUE(GameDriver::first(screen, "ReadyGo").is_null());
+    check("challenge", screen);
+
+    game.tapCentre(GameDriver::button(screen, 103));
+    game.run("wait 0.6"); // the dialog pops in
+    screen = settled("ChanllegeTypeScene");
+    check("give-up prompt", screen);
+    game.tapCentre(GameDriver::button(screen, 135)); // go on
+    screen = settled("ChanllegeTypeScene");
+    game.paintRight(game.dump());
+    game.run("wait 0.6");
+    screen = settled("ChanllegeTypeScene");
+    check("success dialog", screen);
+    game.tapCentre(GameDriver::button(screen, 131)); // next figure
+    screen = settled("ChanllegeTypeScene");
+    pieces = GameDriver::pieces(screen);
+    ASSERT_FALSE(pieces.empty());
+    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]);
+    game.tapCentre(GameDriver::button(screen, 100)); // done, all white: the run ends
+    game.run("wait 0.6");
+    screen = settled("ChanllegeTypeScene");
+    check("failure dialog", screen);
+
+    screen = press(screen, 133, "HuemindSettingScene");
+    check("time settings", screen);
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, EveryScreen, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
