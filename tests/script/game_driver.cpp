@@ -22,11 +22,11 @@ void collect(const json& node, const std::function<bool(const json&)>& match,
         for (const json& child : node["children"])
             collect(child, match, out);
 }
-
-bool isButton(const json& n) {
-    return n["type"].get<std::string>().rfind("MenuItem", 0) == 0;
-}
 } // namespace
+
+bool GameDriver::isButton(const json& node) {
+    return node["type"].get<std::string>().rfind("MenuItem", 0) == 0;
+}
 
 GameDriver::GameDriver(std::filesystem::path store, const std::string& size)
     : store_(std::move(store)), ownStore_(store_.empty()) {

@@ -28,6 +28,7 @@ public:
 
     static std::vector<nlohmann::json>
     find(const nlohmann::json& tree, const std::function<bool(const nlohmann::json&)>& match);
+    static bool isButton(const nlohmann::json& node);
     static nlohmann::json button(const nlohmann::json& tree, int tag);
     // The top-right back button of a screen (it carries no tag on some screens).
     static nlohmann::json topRightButton(const nlohmann::json& tree);

@@ -49,10 +49,6 @@ std::string describe(const json& node) {
     return out.str();
 }
 
-bool isButton(const json& node) {
-    return node["type"].get<std::string>().rfind("MenuItem", 0) == 0;
-}
-
 // Whether a node of this type puts pixels on the screen itself; groups only place their children.
 // A type missing here fails the test, so that a new kind of node is never passed over unchecked.
 bool draws(const std::string& type) {
@@ -82,7 +78,7 @@ void collectShown(const json& node, bool inButton, std::vector<Shown>& out) {
     out.push_back({node, inButton});
     if (node.contains("children"))
         for (const json& child : node["children"])
-            collectShown(child, inButton || isButton(node), out);
+            collectShown(child, inButton || GameDriver::isButton(node), out);
 }
 
 std::vector<Shown> shown(const json& tree) {
@@ -98,7 +94,7 @@ bool isControlOrText(const Shown& s) {
         return false;
     if (type == "Label")
         return !s.node["text"].get<std::string>().empty();
-    return isButton(s.node) || type == "Slider";
+    return GameDriver::isButton(s.node) || type == "Slider";
 }
 
 void expectInsideVisibleArea(const std::vector<Shown>& nodes, float width) {
