@@ -4,6 +4,8 @@
 #include "engine/platform/posix/PosixPaths.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -43,6 +45,17 @@ public:
 
     int pixelWidth() const override { return outputSize().first; }
     int pixelHeight() const override { return outputSize().second; }
+
+    // The window is sized in points; on a high-DPI screen a point is more than one pixel.
+    void resizeSurface(int width, int height) override {
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        auto [pixW, pixH] = outputSize();
+        double sx = pixW > 0 ? static_cast<double>(winW) / pixW : 1;
+        double sy = pixH > 0 ? static_cast<double>(winH) / pixH : 1;
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width * sx))),
+                          std::max(1, static_cast<int>(std::lround(height * sy))));
+    }
 
     // The whole frame goes up each time: one texture upload is cheap next to drawing it.
     void present(const Image& frame, const PixelRect&) override {
