@@ -222,8 +222,8 @@ TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
     check("memory figure", screen);
     std::vector<json> pieces = GameDriver::pieces(screen);
     ASSERT_FALSE(pieces.empty());
-    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // clears the figure
-    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // paints one piece
+    game.tap(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // clears the figure
+    game.tap(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]); // paints one piece
     screen = settled("HuemindGameScene");
     check("memory fill", screen);
     screen = press(screen, 100, "HuemindResultScene");
@@ -269,7 +269,7 @@ TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
     screen = settled("ChanllegeTypeScene");
     pieces = GameDriver::pieces(screen);
     ASSERT_FALSE(pieces.empty());
-    game.tapAt(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]);
+    game.tap(pieces[0]["tapPoint"][0], pieces[0]["tapPoint"][1]);
     game.tapCentre(GameDriver::button(screen, 100)); // done, all white: the run ends
     game.run("wait 0.6");
     screen = settled("ChanllegeTypeScene");
