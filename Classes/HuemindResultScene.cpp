@@ -5,6 +5,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -56,9 +58,13 @@ void HuemindResultScene::onEnter() {
     answerContainer = ShapeContainer::createWithContainer(sourceContainer);
     if (!referenceContainer || !answerContainer)
         return;
+    // Half size: each copy fills half of a screen like the one the figure was laid out for. A
+    // figure laid out for a wider screen (the window shrank since) shrinks to keep to its half.
+    Size laidOut = sourceContainer->getContentSize();
+    float scale = 0.5f * std::min({1.0f, w / laidOut.width, h / laidOut.height});
     for (ShapeContainer* copy : {referenceContainer, answerContainer}) {
         copy->_touchMode = ShapeContainer::kTouchModeReview;
-        copy->setScale(0.5f);
+        copy->setScale(scale);
         copy->setIgnoreAnchorPointForPosition(false);
         copy->setAnchorPoint({0.5f, 0.5f});
     }
