@@ -6,8 +6,9 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libstb-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libpango1.0-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
+    libcairo2-dev libpango1.0-dev libpixman-1-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
     fonttools # the pyftsubset command
+    valgrind # bench/check_guard.py counts instructions with callgrind
 )
 
 missing=()

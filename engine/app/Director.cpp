@@ -236,7 +236,7 @@ void Director::renderAll(Image& frame) const {
 void Director::drawScene(Image& frame, PixelRect region) const {
     Canvas canvas(frame);
     canvas.setClip(region);
-    canvas.clear({0, 0, 0, 255});
+    canvas.clearLazily({0, 0, 0, 255}); // dropped under an opaque background layer
     if (Scene* scene = getRunningScene()) {
         DrawContext context{canvas,
                             Affine{scale_, 0, 0, -scale_, 0, static_cast<float>(frameHeight_)}};

@@ -1,10 +1,9 @@
-#include "engine/render/AlphaTiles.h"
+#include "engine/render/detail/AlphaTiles.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 
 namespace engine::raster {
 
@@ -16,17 +15,6 @@ enum : uint8_t { kUnknown = 0, kClear = 1, kVisible = 2 };
 constexpr uint64_t kAlphaBytes =
     std::bit_cast<uint64_t>(std::array<uint8_t, 8>{0, 0, 0, 255, 0, 0, 0, 255});
 
-struct Registry {
-    std::mutex mutex;
-    // Null until the image is first drawn: most textures never need a map.
-    std::unordered_map<const Image*, std::unique_ptr<AlphaTiles>> maps;
-};
-
-Registry& registry() {
-    static Registry* r = new Registry; // never destroyed: textures may outlive static teardown
-    return *r;
-}
-
 bool wellFormed(const Image& image) {
     return !image.empty() &&
            image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4;
@@ -37,9 +25,12 @@ bool wellFormed(const Image& image) {
 AlphaTiles::AlphaTiles(const Image& image)
     : image_(image), columns_((image.width + kSize - 1) >> kShift),
       rows_((image.height + kSize - 1) >> kShift),
-      states_(new std::atomic<uint8_t>[static_cast<std::size_t>(columns_) * rows_]) {
-    for (std::size_t i = 0, n = static_cast<std::size_t>(columns_) * rows_; i < n; ++i)
-        states_[i].store(kUnknown, std::memory_order_relaxed);
+      states_(static_cast<std::size_t>(columns_) * rows_, kUnknown) {}
+
+std::unique_ptr<AlphaTiles> AlphaTiles::forImage(const Image& image) {
+    if (!wellFormed(image))
+        return nullptr;
+    return std::make_unique<AlphaTiles>(image);
 }
 
 bool AlphaTiles::scan(int tileX, int tileY) const {
@@ -65,22 +56,15 @@ bool AlphaTiles::scan(int tileX, int tileY) const {
 }
 
 bool AlphaTiles::tileVisible(int tileX, int tileY) const {
-    std::atomic<uint8_t>& state = states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
-    uint8_t s = state.load(std::memory_order_relaxed);
-    if (s == kUnknown) {
-        s = scan(tileX, tileY) ? kVisible : kClear;
-        state.store(s, std::memory_order_relaxed);
-    }
-    return s == kVisible;
+    uint8_t& state = states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
+    if (state == kUnknown)
+        state = scan(tileX, tileY) ? kVisible : kClear;
+    return state == kVisible;
 }
 
 void AlphaTiles::visibleRow(int tileX, int tileY, int count, uint8_t* out) const {
-    const std::atomic<uint8_t>* states =
-        &states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
-    for (int i = 0; i < count; ++i) {
-        const uint8_t s = states[i].load(std::memory_order_relaxed);
-        out[i] = s == kUnknown ? tileVisible(tileX + i, tileY) : s == kVisible;
-    }
+    for (int i = 0; i < count; ++i)
+        out[i] = tileVisible(tileX + i, tileY);
 }
 
 void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
@@ -136,7 +120,6 @@ void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
 
 std::shared_ptr<const WindowTiles> AlphaTiles::windowTiles(const pixel::Window& w) const {
     constexpr std::size_t kKept = 32;
-    std::lock_guard lock(windowsMutex_);
     for (const KeptWindow& kept : windows_)
         if (kept.x0 == w.x0 && kept.y0 == w.y0 && kept.x1 == w.x1 && kept.y1 == w.y1)
             return kept.tiles;
@@ -146,29 +129,6 @@ std::shared_ptr<const WindowTiles> AlphaTiles::windowTiles(const pixel::Window& 
         windows_.erase(windows_.begin());
     windows_.push_back({w.x0, w.y0, w.x1, w.y1, tiles});
     return tiles;
-}
-
-void trackUnchangingImage(const Image& image) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.maps[&image];
-}
-
-void forgetUnchangingImage(const Image& image) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.maps.erase(&image);
-}
-
-const AlphaTiles* alphaTilesOf(const Image& image) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.maps.find(&image);
-    if (it == r.maps.end() || !wellFormed(image))
-        return nullptr;
-    if (!it->second)
-        it->second = std::make_unique<AlphaTiles>(image);
-    return it->second.get();
 }
 
 } // namespace engine::raster

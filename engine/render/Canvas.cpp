@@ -1,8 +1,8 @@
 #include "engine/render/Canvas.h"
 
-#include "engine/render/Coverage.h"
-#include "engine/render/PixelMath.h"
-#include "engine/render/PixelRows.h"
+#include "engine/render/detail/Coverage.h"
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PixelRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +12,14 @@ namespace engine {
 namespace {
 
 void fillRow(uint8_t* dst, int count, uint32_t px) {
-    for (int i = 0; i < count; ++i, dst += 4)
-        pixel::store(dst, px);
+    uint8_t four[16]; // four pixels' bytes, written 16 at a time
+    for (int i = 0; i < 4; ++i)
+        pixel::store(four + i * 4, px);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, dst += 16)
+        std::memcpy(dst, four, 16);
+    for (; i < count; ++i, dst += 4)
+        std::memcpy(dst, four, 4);
 }
 
 } // namespace
@@ -35,20 +41,61 @@ void Canvas::setClip(PixelRect clip) {
     clip_ = raster::intersect(clip_, clip);
 }
 
+void Canvas::clearLazily(Color4B color) {
+    if (recorded_)
+        recorded_->push_back(
+            {DrawCall::Kind::LazyClear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
+    finishClear();
+    pendingClear_ = {clip_, color, true};
+}
+
+void Canvas::finishClear() {
+    if (!pendingClear_.pending)
+        return;
+    pendingClear_.pending = false;
+    const PixelRect clip = clip_;
+    clip_ = pendingClear_.area;
+    std::vector<DrawCall>* recorded = recorded_;
+    recorded_ = nullptr; // recorded as a lazy clear already
+    clear(pendingClear_.color);
+    recorded_ = recorded;
+    clip_ = clip;
+}
+
 void Canvas::clear(Color4B color) {
+    finishClear();
+    if (recorded_)
+        recorded_->push_back(
+            {DrawCall::Kind::Clear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
     if (clip_.empty())
         return;
-    const std::size_t offset = static_cast<std::size_t>(clip_.x) * 4, bytes = clip_.width * 4u;
-    const uint8_t* first = target_.row(clip_.y) + offset;
-    fillRow(target_.row(clip_.y) + offset, clip_.width, pixel::premultiply(color));
-    for (int y = clip_.y + 1; y < clip_.y + clip_.height; ++y)
-        std::memcpy(target_.row(y) + offset, first, bytes);
+    // Each row written from registers: copying the first row would read as much as it writes.
+    const uint32_t px = pixel::premultiply(color);
+    for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
+        fillRow(target_.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
 }
 
 void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor) {
-    if (straightColor.a == 0)
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Fill,
+                              clip_,
+                              nullptr,
+                              nullptr,
+                              {},
+                              canvasFromLocal,
+                              {},
+                              size,
+                              straightColor});
+    if (straightColor.a == 0) {
+        finishClear();
         return;
+    }
     auto cov = raster::Coverage::make(canvasFromLocal, {0, 0, size.width, size.height}, clip_);
+    // An opaque fill over all of a pending clear's area overwrites it: the clear is dropped.
+    if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned() &&
+        raster::intersect(cov->coveredRect(), pendingClear_.area) == pendingClear_.area)
+        pendingClear_.pending = false;
+    finishClear();
     if (!cov)
         return;
     const uint32_t c = pixel::premultiply(straightColor);

@@ -7,7 +7,11 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/Image.h"
 
+#include <vector>
+
 namespace engine {
+
+class Texture;
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -21,11 +25,32 @@ struct Modulate {
     bool isIdentity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
 
+// One call as a canvas received it, with the clip then in force, so that a tool can replay a
+// frame elsewhere (the benchmarks draw the game's frames with another library too).
+struct DrawCall {
+    enum class Kind { Clear, LazyClear, Image, Fill };
+    Kind kind = Kind::Clear;
+    PixelRect clip;
+    const Image* image = nullptr;     // Image: the source
+    const Texture* texture = nullptr; // Image: the texture it belongs to, if drawn from one
+    PixelRect src;                    // Image: the source rectangle
+    Affine transform;                 // Image: canvasFromSource; Fill: canvasFromLocal
+    Modulate modulate;                // Image
+    Size size;                        // Fill
+    Color4B color;                    // the clears, Fill: straight RGBA
+};
+
 class Canvas {
 public:
     explicit Canvas(Image& target);
+    ~Canvas() { finishClear(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-    Image& target() { return target_; }
+    Image& target() {
+        finishClear();
+        return target_;
+    }
     int width() const { return target_.width; }
     int height() const { return target_.height; }
 
@@ -35,19 +60,38 @@ public:
     void resetClip();
 
     void clear(Color4B color); // straight RGBA; writes the clip area without blending
+    // The same bytes, for the start of a frame: when the next call is an opaque fill covering
+    // the clip area (a screen's background layer), the clear is dropped, since the fill writes
+    // every pixel anyway. Otherwise the clear is done before that call, or when target() is
+    // asked for, or when the canvas ends.
+    void clearLazily(Color4B color);
 
     // Draws the source rectangle `src` of `image` (pixels, y down). `canvasFromSource` maps the
     // source rectangle's own pixel space (0,0 at its top-left corner) to canvas pixels.
     // Pixels whose centre maps outside the source rectangle are left untouched.
     void drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
                    Modulate modulate = {});
+    // The same bytes from a texture's image, skipping the parts that the texture knows are clear.
+    void drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
+                   Modulate modulate = {});
 
     // Fills the rectangle [0,w) x [0,h) of a local space mapped by `canvasFromLocal`.
     void fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor);
 
+    // Appends every later clear, image draw and fill to `calls` (null stops), drawing them too.
+    void recordInto(std::vector<DrawCall>* calls) { recorded_ = calls; }
+
 private:
+    void finishClear();
+
     Image& target_;
     PixelRect clip_;
+    struct PendingClear {
+        PixelRect area;
+        Color4B color;
+        bool pending = false;
+    } pendingClear_;
+    std::vector<DrawCall>* recorded_ = nullptr;
 };
 
 // The clockwise radial wipe of a transition: draws `outgoing` over the canvas everywhere except

@@ -1,4 +1,4 @@
-#include "engine/render/Coverage.h"
+#include "engine/render/detail/Coverage.h"
 
 #include <algorithm>
 #include <cmath>

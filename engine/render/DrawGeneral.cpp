@@ -4,9 +4,10 @@
 // lands on a pixel centre (a turn by a multiple of 90 degrees, a mirror) is a pure permutation
 // of source pixels, so it is gathered instead of filtered.
 
-#include "engine/render/DrawPaths.h"
-#include "engine/render/PixelRows.h"
-#include "engine/render/VisibleRuns.h"
+#include "engine/render/detail/DrawPaths.h"
+#include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/RowKernels.h"
+#include "engine/render/detail/VisibleRuns.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,8 +60,30 @@ void gatherPixels(uint8_t* out, int count, const pixel::Window& w, int x, int y,
 
 } // namespace
 
+// THE REFERENCE. Every covered pixel filtered on its own, no shortcut: the bytes that every
+// other path must reproduce (tests/engine/render compares them). Keep it plain; speed goes into
+// the other paths.
+void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
+                          const uint32_t* modulate) {
+    std::vector<uint8_t>& row = scratchRow();
+    const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
+    for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
+        int begin, end;
+        if (!cov.span(y, begin, end))
+            continue;
+        const double px = begin + 0.5, py = y + 0.5;
+        row.resize(static_cast<std::size_t>(end - begin) * 4);
+        pixel::sampleLine(row.data(), end - begin, s.window,
+                          toFixed(cov.sourceX(px, py), s.originX),
+                          toFixed(cov.sourceY(px, py), s.originY), stepU, stepV);
+        finishRow(target.row(y) + static_cast<std::size_t>(begin) * 4, row.data(), end - begin,
+                  modulate);
+    }
+}
+
 void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratchRow();
+    const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
     for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
@@ -82,12 +105,14 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
                 pixel::blendImageRow(dst, w.row(y0) + static_cast<std::size_t>(x0 + from) * 4, n);
                 return;
             }
+            if (!centres) {
+                kernels.blendSampledLine(dst, n, w, u.at(from), v.at(from), u.step, v.step,
+                                         modulate);
+                return;
+            }
             if (row.size() < static_cast<std::size_t>(n) * 4)
                 row.resize(static_cast<std::size_t>(n) * 4);
-            if (centres)
-                gatherPixels(row.data(), n, w, x0 + from * stepX, y0 + from * stepY, stepX, stepY);
-            else
-                pixel::sampleLine(row.data(), n, w, u.at(from), v.at(from), u.step, v.step);
+            gatherPixels(row.data(), n, w, x0 + from * stepX, y0 + from * stepY, stepX, stepY);
             finishRow(dst, row.data(), n, modulate);
         };
 
@@ -101,24 +126,6 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
             visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
         else
             visibleRuns(*s.tiles, u, v, from, to, draw);
-    }
-}
-
-void drawGeneralEveryPixel(Image& target, const Coverage& cov, const Source& s,
-                           const uint32_t* modulate) {
-    std::vector<uint8_t>& row = scratchRow();
-    const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
-    for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
-        int begin, end;
-        if (!cov.span(y, begin, end))
-            continue;
-        const double px = begin + 0.5, py = y + 0.5;
-        row.resize(static_cast<std::size_t>(end - begin) * 4);
-        pixel::sampleLine(row.data(), end - begin, s.window,
-                          toFixed(cov.sourceX(px, py), s.originX),
-                          toFixed(cov.sourceY(px, py), s.originY), stepU, stepV);
-        finishRow(target.row(y) + static_cast<std::size_t>(begin) * 4, row.data(), end - begin,
-                  modulate);
     }
 }
 

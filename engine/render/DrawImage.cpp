@@ -4,11 +4,12 @@
 // DrawGeneral.cpp. A texture's clear tiles are skipped on every path.
 
 #include "engine/render/Canvas.h"
-#include "engine/render/Coverage.h"
-#include "engine/render/DrawPaths.h"
-#include "engine/render/PixelMath.h"
-#include "engine/render/PixelRows.h"
-#include "engine/render/VisibleRuns.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/Coverage.h"
+#include "engine/render/detail/DrawPaths.h"
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/VisibleRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,15 +108,30 @@ std::optional<Prepared> prepare(const Image& image, PixelRect src, const Affine&
         !modulate.isIdentity()};
 }
 
-} // namespace
+// Whether the map is the identity up to snapping: then the covered pixels are exactly the visible
+// source pixels moved by whole pixels, (offsetX, offsetY) from image to canvas.
+bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& offsetX,
+                       int& offsetY) {
+    // The whole source stays within the snapping tolerance of a 1:1 copy.
+    const double tolerance = 1.0 / (1024.0 * std::max(p.x1 - p.x0, p.y1 - p.y0));
+    int ox, oy;
+    if (!(std::fabs(m.a - 1) < tolerance && std::fabs(m.d - 1) < tolerance &&
+          std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
+          nearInteger(m.ty, oy)))
+        return false;
+    offsetX = ox - src.x;
+    offsetY = oy - src.y;
+    return true;
+}
 
-void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
-                       Modulate modulate) {
-    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip_);
+// Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
+void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
+          const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip);
     if (!p)
         return;
     std::shared_ptr<const raster::WindowTiles> tiles;
-    if (const raster::AlphaTiles* map = raster::alphaTilesOf(image)) {
+    if (map) {
         tiles = map->windowTiles(p->s.window);
         if (!tiles->anyVisible())
             return;
@@ -124,36 +140,62 @@ void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFr
     }
     const Source& s = p->s;
     const uint32_t* tint = p->tinted ? &p->factors : nullptr;
-    const int x0 = p->x0, y0 = p->y0, x1 = p->x1, y1 = p->y1;
-
-    // Unscaled: the whole source stays within the snapping tolerance of a 1:1 copy, so the
-    // covered pixels are exactly the visible source pixels moved by whole pixels.
-    const Affine& m = canvasFromSource;
-    const double tolerance = 1.0 / (1024.0 * std::max(x1 - x0, y1 - y0));
-    int ox, oy;
-    if (std::fabs(m.a - 1) < tolerance && std::fabs(m.d - 1) < tolerance &&
-        std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
-        nearInteger(m.ty, oy)) {
-        const int offsetX = ox - src.x, offsetY = oy - src.y; // canvas minus image pixel
-        PixelRect area = raster::intersect({x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0}, clip_);
+    int offsetX, offsetY;
+    if (unscaledPlacement(*p, src, canvasFromSource, offsetX, offsetY)) {
+        const PixelRect area = raster::intersect(
+            {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
         if (!area.empty())
-            drawCopy(target_, area, s, offsetX, offsetY, tint);
+            drawCopy(target, area, s, offsetX, offsetY, tint);
     } else if (p->cov.axisAligned()) {
-        PixelRect area = p->cov.coveredRect();
+        const PixelRect area = p->cov.coveredRect();
         if (!area.empty())
-            raster::drawAxisAligned(target_, p->cov, area, s, tint);
+            raster::drawAxisAligned(target, p->cov, area, s, tint);
     } else {
-        raster::drawGeneral(target_, p->cov, s, tint);
+        raster::drawGeneral(target, p->cov, s, tint);
     }
+}
+
+} // namespace
+
+void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
+                       Modulate modulate) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &image,
+                              nullptr,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {}});
+    finishClear();
+    draw(target_, clip_, image, src, canvasFromSource, modulate, nullptr);
+}
+
+void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
+                       Modulate modulate) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &texture.image(),
+                              &texture,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {}});
+    finishClear();
+    draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles());
 }
 
 namespace raster {
 
-void drawImageEveryPixel(Canvas& canvas, const Image& image, PixelRect src,
-                         const Affine& canvasFromSource, Modulate modulate) {
+void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
+                        const Affine& canvasFromSource, Modulate modulate) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
     if (p)
-        drawGeneralEveryPixel(canvas.target(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
+        drawGeneralReference(canvas.target(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
 }
 
 } // namespace raster

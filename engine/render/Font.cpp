@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
-#include "engine/render/FontFace.h"
+#include "engine/render/detail/FontFace.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
-#include "engine/render/PixelMath.h"
+#include "engine/render/detail/PixelMath.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "engine/render/PixelRows.h"
+#include "engine/render/detail/PixelRows.h"
 
-#include "engine/render/PixelMath.h"
-#include "engine/render/Simd.h"
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/Simd.h"
 
 #include <cstring>
 

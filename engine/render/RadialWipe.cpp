@@ -1,7 +1,7 @@
 // The transition's clockwise radial wipe.
 
 #include "engine/render/Canvas.h"
-#include "engine/render/PixelRows.h"
+#include "engine/render/detail/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
-#include "engine/render/Sampling.h"
+#include "engine/render/detail/Sampling.h"
 
-#include "engine/render/PixelMath.h"
-#include "engine/render/Simd.h"
+#include "engine/render/detail/PixelMath.h"
 
 #include <cstring>
 
@@ -42,94 +41,44 @@ void sampleLine(uint8_t* out, int count, const Window& w, int64_t u, int64_t v, 
     }
 }
 
-namespace {
-
-void resampleRowScalar(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
-                       std::size_t from, std::size_t to) {
+void resampleRowReference(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
+                          std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-        uint32_t f = static_cast<uint32_t>(taps.rightWeight[i] & 0xFFFF);
         uint64_t l = spread(load(source + taps.left[i] * 4));
-        uint64_t r = spread(load(source + taps.right[i] * 4));
-        store(out + i * 4, gather(lerpLanes(l, r, f)));
+        uint64_t r = spread(load(source + taps.right(i) * 4));
+        store(out + i * 4, gather(lerpLanes(l, r, taps.rightWeight(i))));
     }
 }
 
-void lerpBytesScalar(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes,
-                     uint32_t f) {
+void ColumnTaps::resize(std::size_t count) {
+    left.resize(count);
+    weights.resize(count * 2);
+    pairs = true;
+}
+
+void ColumnTaps::set(std::size_t i, Tap t, int imageWidth) {
+    int index = t.i0;
+    uint32_t f = t.f;
+    if (t.i1 == t.i0) { // clamped: one pixel, read as a pair with a weight of 0 on the other
+        if (index + 1 < imageWidth) {
+            f = 0;
+        } else if (index > 0) {
+            index -= 1;
+            f = 256;
+        } else {
+            f = 0;
+            pairs = false;
+        }
+    }
+    left[i] = index;
+    weights[2 * i] = (256 - f) * kLaneOnes;
+    weights[2 * i + 1] = f * kLaneOnes;
+}
+
+void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f) {
     const uint32_t g = 256 - f;
     for (int i = 0; i < bytes; ++i)
         out[i] = static_cast<uint8_t>((top[i] * g + bottom[i] * f + 128) >> 8);
 }
-
-} // namespace
-
-void ColumnTaps::resize(std::size_t count) {
-    left.resize(count);
-    right.resize(count);
-    leftWeight.resize(count);
-    rightWeight.resize(count);
-}
-
-void ColumnTaps::set(std::size_t i, Tap t) {
-    left[i] = t.i0;
-    right[i] = t.i1;
-    leftWeight[i] = (256 - t.f) * kLaneOnes;
-    rightWeight[i] = t.f * kLaneOnes;
-}
-
-#ifdef HUEMIND_PIXEL_VECTORS
-
-using namespace simd;
-
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
-                 std::size_t to) {
-    const int32_t* lefts = taps.left.data();
-    const int32_t* rights = taps.right.data();
-    const uint64_t* leftWeights = taps.leftWeight.data();
-    const uint64_t* rightWeights = taps.rightWeight.data();
-    std::size_t i = from;
-    for (; i + 4 <= to; i += 4) {
-        // Built lane by lane: going through memory would stall on store forwarding.
-        auto at = [&](int32_t index) { return load(source + index * 4); };
-        Pixels4 l = {at(lefts[i]), at(lefts[i + 1]), at(lefts[i + 2]), at(lefts[i + 3])};
-        Pixels4 r = {at(rights[i]), at(rights[i + 1]), at(rights[i + 2]), at(rights[i + 3])};
-        Words16 lw, rw;
-        std::memcpy(&lw, leftWeights + i, 32);
-        std::memcpy(&rw, rightWeights + i, 32);
-        Words16 sum = __builtin_convertvector((Bytes16)l, Words16) * lw +
-                      __builtin_convertvector((Bytes16)r, Words16) * rw + 128;
-        Bytes16 px = __builtin_convertvector(sum >> 8, Bytes16);
-        std::memcpy(out + i * 4, &px, 16);
-    }
-    resampleRowScalar(out, source, taps, i, to);
-}
-
-void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f) {
-    const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
-    int i = 0;
-    for (; i + 16 <= bytes; i += 16) {
-        Bytes16 t, b;
-        std::memcpy(&t, top + i, 16);
-        std::memcpy(&b, bottom + i, 16);
-        Bytes16 r = __builtin_convertvector((__builtin_convertvector(t, Words16) * wg +
-                                             __builtin_convertvector(b, Words16) * wf + 128) >>
-                                                8,
-                                            Bytes16);
-        std::memcpy(out + i, &r, 16);
-    }
-    lerpBytesScalar(out + i, top + i, bottom + i, bytes - i, f);
-}
-
-#else
-
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
-                 std::size_t to) {
-    resampleRowScalar(out, source, taps, from, to);
-}
-void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f) {
-    lerpBytesScalar(out, top, bottom, bytes, f);
-}
-
-#endif
 
 } // namespace engine::pixel

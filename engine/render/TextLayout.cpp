@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
-#include "engine/render/FontFace.h"
-#include "engine/render/Utf8.h"
+#include "engine/render/detail/FontFace.h"
+#include "engine/render/detail/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +121,84 @@ void drawGlyph(const PlacedGlyph& glyph, float x, int baseline, std::vector<uint
     }
 }
 
+// The size is the em size for every font, so fallback glyphs match the main font's.
+std::vector<Face> facesAtSize(const Font& font, const std::vector<const Font*>& fallbacks,
+                              float pixelSize) {
+    auto face = [&](const Font& f) {
+        return Face{&f.impl(), stbtt_ScaleForMappingEmToPixels(&f.impl().info, pixelSize)};
+    };
+    std::vector<Face> faces{face(font)};
+    for (const Font* f : fallbacks)
+        if (f)
+            faces.push_back(face(*f));
+    return faces;
+}
+
+// The laid-out lines and the block's measures, in pixels.
+struct Block {
+    std::vector<Line> lines;
+    float width = 0;
+    float lineHeight = 0, ascent = 0; // the main font's
+    float height() const { return lines.size() * lineHeight; }
+};
+
+Block layOutBlock(const std::string& utf8, const std::vector<Face>& faces) {
+    Block block;
+    const Font::Impl& main = *faces.front().impl;
+    const float scale = faces.front().scale;
+    block.lineHeight = (main.ascent - main.descent + main.lineGap) * scale;
+    block.ascent = main.ascent * scale;
+    block.lines = layOut(decodeUtf8(utf8), faces);
+    for (const Line& line : block.lines)
+        block.width = std::max(block.width, line.width);
+    return block;
+}
+
+// The image's size: the fixed box, else the block rounded up; clipped to kMaxSide with a log
+// line.
+void imageSize(const RenderedText& out, const TextStyle& style, int& width, int& height) {
+    // Capped before converting, so that even an absurd block stays a defined int.
+    auto side = [](float v) { return static_cast<int>(std::min(v, float(kMaxSide + 1))); };
+    width = style.boxWidth > 0 ? style.boxWidth : side(out.width);
+    height = style.boxHeight > 0 ? style.boxHeight : side(out.height);
+    if (!(out.width <= kMaxSide && out.height <= kMaxSide && width <= kMaxSide &&
+          height <= kMaxSide)) {
+        logf("text: a %gx%g block in a %dx%d image is clipped to %d pixels a side", out.width,
+             out.height, width, height, kMaxSide);
+        width = std::min(width, kMaxSide);
+        height = std::min(height, kMaxSide);
+    }
+}
+
+// Every glyph's coverage in a width x height plane, the block placed in the box by the
+// alignments (without a box the block is the plane).
+std::vector<uint8_t> coveragePlane(const Block& block, const TextStyle& style, int width,
+                                   int height) {
+    const float blockX = style.boxWidth > 0 ? alignOffset(width - block.width, style.hAlign) : 0;
+    const float blockY =
+        style.boxHeight > 0 ? alignOffset(height - block.height(), style.vAlign) : 0;
+    std::vector<uint8_t> plane(static_cast<std::size_t>(width) * height, 0);
+    std::vector<uint8_t> scratch;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const Line& line = block.lines[i];
+        const float lineX = blockX + alignOffset(block.width - line.width, style.hAlign);
+        // Whole-pixel baselines keep horizontal strokes crisp.
+        const int baseline =
+            static_cast<int>(std::lround(blockY + i * block.lineHeight + block.ascent));
+        for (const PlacedGlyph& glyph : line.glyphs)
+            drawGlyph(glyph, lineX + glyph.x, baseline, plane, width, height, scratch);
+    }
+    return plane;
+}
+
+// White, premultiplied: every channel is the coverage.
+Image whiteImage(const std::vector<uint8_t>& plane, int width, int height) {
+    Image image(width, height);
+    for (std::size_t i = 0; i < plane.size(); ++i)
+        std::fill_n(image.pixels.begin() + i * 4, 4, plane[i]);
+    return image;
+}
+
 } // namespace
 
 RenderedText renderText(const std::string& utf8, const Font& font,
@@ -132,61 +210,17 @@ RenderedText renderText(const std::string& utf8, const Font& font,
         logf("text: font size %g cannot be drawn", style.pixelSize);
         return out;
     }
-    // The size is the em size for every font, so fallback glyphs match the main font's.
-    auto face = [&](const Font& f) {
-        return Face{&f.impl(), stbtt_ScaleForMappingEmToPixels(&f.impl().info, style.pixelSize)};
-    };
-    std::vector<Face> faces{face(font)};
-    for (const Font* f : fallbacks)
-        if (f)
-            faces.push_back(face(*f));
-
-    const Font::Impl& main = font.impl();
-    const float scale = faces.front().scale;
-    const float lineHeight = (main.ascent - main.descent + main.lineGap) * scale;
-    const float ascent = main.ascent * scale;
-
-    std::vector<Line> lines = layOut(decodeUtf8(utf8), faces);
-    float blockWidth = 0;
-    for (const Line& line : lines)
-        blockWidth = std::max(blockWidth, line.width);
-    out.width = std::ceil(blockWidth);
-    out.height = std::ceil(lines.size() * lineHeight);
-
-    // Capped before converting, so that even an absurd block stays a defined int.
-    auto side = [](float v) { return static_cast<int>(std::min(v, float(kMaxSide + 1))); };
-    int width = style.boxWidth > 0 ? style.boxWidth : side(out.width);
-    int height = style.boxHeight > 0 ? style.boxHeight : side(out.height);
-    if (!(out.width <= kMaxSide && out.height <= kMaxSide && width <= kMaxSide &&
-          height <= kMaxSide)) {
-        logf("text: a %gx%g block in a %dx%d image is clipped to %d pixels a side", out.width,
-             out.height, width, height, kMaxSide);
-        width = std::min(width, kMaxSide);
-        height = std::min(height, kMaxSide);
-    }
+    // Lay out, measure, size the image, then draw the glyphs into it.
+    const Block block = layOutBlock(utf8, facesAtSize(font, fallbacks, style.pixelSize));
+    out.width = std::ceil(block.width);
+    out.height = std::ceil(block.height());
+    int width, height;
+    imageSize(out, style, width, height);
     if (width <= 0 || height <= 0) {
         out.image = Image(std::max(width, 0), std::max(height, 0));
         return out;
     }
-
-    // The block sits in the box by the alignments; without a box it is the image.
-    const float blockX = style.boxWidth > 0 ? alignOffset(width - blockWidth, style.hAlign) : 0;
-    const float blockY =
-        style.boxHeight > 0 ? alignOffset(height - lines.size() * lineHeight, style.vAlign) : 0;
-    std::vector<uint8_t> plane(static_cast<std::size_t>(width) * height, 0);
-    std::vector<uint8_t> scratch;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        const float lineX = blockX + alignOffset(blockWidth - line.width, style.hAlign);
-        // Whole-pixel baselines keep horizontal strokes crisp.
-        const int baseline = static_cast<int>(std::lround(blockY + i * lineHeight + ascent));
-        for (const PlacedGlyph& glyph : line.glyphs)
-            drawGlyph(glyph, lineX + glyph.x, baseline, plane, width, height, scratch);
-    }
-
-    out.image = Image(width, height);
-    for (std::size_t i = 0; i < plane.size(); ++i)
-        std::fill_n(out.image.pixels.begin() + i * 4, 4, plane[i]); // white, premultiplied
+    out.image = whiteImage(coveragePlane(block, style, width, height), width, height);
     return out;
 }
 

@@ -1,15 +1,13 @@
 #include "engine/render/Texture.h"
 
-#include "engine/render/AlphaTiles.h"
+#include "engine/render/detail/AlphaTiles.h"
 
 namespace engine {
 
-Texture::Texture(Image image, std::string path) : image_(std::move(image)), path_(std::move(path)) {
-    raster::trackUnchangingImage(image_);
-}
+Texture::Texture(Image image, std::string path)
+    : image_(std::move(image)), path_(std::move(path)),
+      alphaTiles_(raster::AlphaTiles::forImage(image_)) {}
 
-Texture::~Texture() {
-    raster::forgetUnchangingImage(image_);
-}
+Texture::~Texture() = default;
 
 } // namespace engine

@@ -5,9 +5,14 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+namespace raster {
+class AlphaTiles;
+}
 
 class Texture : public Ref {
 public:
@@ -25,6 +30,9 @@ public:
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
 
+    // Which parts of the image are clear, for draws to skip; null for a malformed image.
+    const raster::AlphaTiles* alphaTiles() const { return alphaTiles_.get(); }
+
     ~Texture() override;
 
 private:
@@ -32,6 +40,7 @@ private:
     Texture(Image image, std::string path);
     Image image_;
     std::string path_;
+    std::unique_ptr<raster::AlphaTiles> alphaTiles_; // reads image_, so declared after it
 };
 
 } // namespace engine

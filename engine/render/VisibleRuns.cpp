@@ -1,4 +1,4 @@
-#include "engine/render/VisibleRuns.h"
+#include "engine/render/detail/VisibleRuns.h"
 
 #include <cmath>
 

@@ -99,7 +99,7 @@ void NineSliceSprite::draw(DrawContext& context, const Affine& world) {
             if (srcW[col] > 0 && srcH[row] > 0 && dstW[col] > 0 && dstH[row] > 0) {
                 Affine nodeFromSource{dstW[col] / srcW[col],  0,    0,
                                       -dstH[row] / srcH[row], left, top};
-                context.canvas.drawImage(texture_->image(), {srcX, srcY, srcW[col], srcH[row]},
+                context.canvas.drawImage(*texture_, {srcX, srcY, srcW[col], srcH[row]},
                                          canvasFromNode * nodeFromSource, mod);
             }
             srcX += srcW[col];

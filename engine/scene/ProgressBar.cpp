@@ -122,7 +122,7 @@ void ProgressBar::draw(DrawContext& context, const Affine& world) {
     // Source pixel (0, 0) is the visible part's top-left corner.
     Affine nodeFromSource{1 / toPxX, 0, 0, -1 / toPxY, x0 / toPxX, (full.height - y0) / toPxY};
     Color3B c = sprite_->getColor();
-    context.canvas.drawImage(sprite_->getTexture()->image(), src,
+    context.canvas.drawImage(*sprite_->getTexture(), src,
                              context.canvasFromDesign * world * nodeFromSource,
                              {c.r, c.g, c.b, sprite_->getOpacity()});
 }

@@ -99,7 +99,7 @@ Modulate Sprite::modulate() const {
 void Sprite::draw(DrawContext& context, const Affine& world) {
     if (!texture_ || rect_.empty() || getOpacity() == 0)
         return;
-    context.canvas.drawImage(texture_->image(), rect_,
+    context.canvas.drawImage(*texture_, rect_,
                              canvasFromSource(context, world, static_cast<float>(rect_.height)),
                              modulate());
 }

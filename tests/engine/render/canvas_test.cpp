@@ -1,8 +1,11 @@
+#include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -43,6 +46,7 @@ const Px kBackdrop = {10, 20, 30, 255};
 
 class CanvasTest : public ::testing::Test {
 protected:
+    void TearDown() override { AutoreleasePool::drain(); }
     Image target = filled(8, 8, kBackdrop);
     Canvas canvas{target};
 };
@@ -282,6 +286,10 @@ TEST_F(CanvasTest, MalformedImagesAreIgnored) {
     broken.pixels.resize(10);
     const Image before = target;
     canvas.drawImage(broken, {0, 0, 8, 8}, Affine::identity());
+    Ptr<Texture> brokenTexture = Texture::create(broken); // has no map of clear tiles
+    for (const Affine& m :
+         {Affine::identity(), Affine::scaling(1.5f, 1.5f), Affine{0, 1, -1, 0, 8, 0}})
+        canvas.drawImage(*brokenTexture, {0, 0, 8, 8}, m);
     drawRadialWipe(canvas, broken, 0.5f);
     EXPECT_EQ(target.pixels, before.pixels);
 
@@ -336,6 +344,71 @@ TEST_F(CanvasTest, ClearPremultipliesAndOverwrites) {
     canvas.clear({255, 100, 0, 51});
     EXPECT_EQ(at(target, 0, 0), (Px{51, 20, 0, 51}));
     EXPECT_EQ(at(target, 7, 7), (Px{51, 20, 0, 51}));
+}
+
+// A lazy clear leaves the bytes of a clear done at once, whatever follows it: dropped only under
+// an opaque fill of its whole area, done before anything else.
+TEST_F(CanvasTest, LazyClearLeavesTheBytesOfAClear) {
+    const Image source = pattern(5, 4);
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> then;
+    };
+    const Case cases[] = {
+        {"nothing", [](Canvas&) {}},
+        {"opaque fill over all",
+         [](Canvas& c) {
+             c.fillRect({8, 8}, Affine::identity(), {9, 8, 7, 255});
+         }},
+        {"opaque fill over all, y up",
+         [](Canvas& c) {
+             c.fillRect({8, 8}, Affine{1, 0, 0, -1, 0, 8}, {9, 8, 7, 255});
+         }},
+        {"opaque fill over part",
+         [](Canvas& c) {
+             c.fillRect({5, 8}, Affine::identity(), {9, 8, 7, 255});
+         }},
+        {"translucent fill over all",
+         [](Canvas& c) {
+             c.fillRect({8, 8}, Affine::identity(), {9, 8, 7, 100});
+         }},
+        {"turned opaque fill",
+         [](Canvas& c) {
+             c.fillRect({20, 20}, Affine{0.8f, 0.6f, -0.6f, 0.8f, 4, -8}, {9, 8, 7, 255});
+         }},
+        {"image",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine{1.5f, 0, 0, 1.5f, 1, 1});
+         }},
+        {"second lazy clear",
+         [](Canvas& c) {
+             c.setClip({2, 2, 3, 3});
+             c.clearLazily({1, 2, 3, 255});
+         }},
+        {"clear",
+         [](Canvas& c) {
+             c.clear({1, 2, 3, 40});
+         }},
+    };
+    for (const Case& c : cases)
+        for (PixelRect clip : {PixelRect{0, 0, 8, 8}, PixelRect{1, 2, 5, 4}}) {
+            Image expected = filled(8, 8, kBackdrop), got = expected;
+            {
+                Canvas now(expected);
+                now.setClip(clip);
+                now.clear({200, 100, 50, 255});
+                c.then(now);
+            }
+            {
+                Canvas lazy(got);
+                lazy.setClip(clip);
+                lazy.clearLazily({200, 100, 50, 255});
+                c.then(lazy);
+                // Asking for the target finishes the clear.
+                EXPECT_EQ(lazy.target().pixels, expected.pixels) << c.name;
+            }
+            EXPECT_EQ(got.pixels, expected.pixels) << c.name;
+        }
 }
 
 } // namespace

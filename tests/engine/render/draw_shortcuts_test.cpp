@@ -3,14 +3,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/DrawPaths.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/DrawPaths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -90,15 +91,20 @@ class DrawShortcuts : public ::testing::Test {
 protected:
     void TearDown() override { AutoreleasePool::drain(); }
 
-    // The canvas after one draw of `frame` of `image` (or of the texture's image).
-    Image draw(const Image& image, PixelRect frame, const DrawCase& c, bool everyPixel = false) {
+    // The canvas after one draw of `frame` of `source` (an image, or a texture with its map of
+    // clear tiles), or of its reference.
+    template <class Source>
+    Image draw(const Source& source, PixelRect frame, const DrawCase& c, bool reference = false) {
         Image out = backdrop(kCanvas, kCanvas);
         Canvas canvas(out);
         canvas.setClip(c.clip);
-        if (everyPixel)
-            raster::drawImageEveryPixel(canvas, image, frame, c.m, c.modulate);
-        else
-            canvas.drawImage(image, frame, c.m, c.modulate);
+        if constexpr (std::is_same_v<Source, Image>) {
+            if (reference) {
+                raster::drawImageReference(canvas, source, frame, c.m, c.modulate);
+                return out;
+            }
+        }
+        canvas.drawImage(source, frame, c.m, c.modulate);
         return out;
     }
 
@@ -106,11 +112,11 @@ protected:
     // Off the axes, both equal plain filtering of every pixel.
     void expectSameBytes(const Texture& texture, PixelRect frame, const DrawCase& c) {
         const Image plain = texture.image();
-        const Image viaTexture = draw(texture.image(), frame, c);
+        const Image viaTexture = draw(texture, frame, c);
         ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c)), "") << describe(c);
         if (c.m.b != 0 || c.m.c != 0) {
             ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c, true)), "")
-                << describe(c) << " (every pixel filtered)";
+                << describe(c) << " (reference)";
         }
     }
 
@@ -169,7 +175,7 @@ TEST_F(DrawShortcuts, QuarterTurnMovesEveryPixelUnchanged) {
     // A quarter turn clockwise on screen (y down) of the frame, its top-left corner at (10, 20).
     const float t = 90 * 3.14159265f / 180;
     const Affine m{std::cos(t), std::sin(t), -std::sin(t), std::cos(t), 10, 20};
-    const Image out = draw(texture->image(), {0, 0, 5, 3}, {m, {}, kWhole});
+    const Image out = draw(*texture, {0, 0, 5, 3}, {m, {}, kWhole});
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {
             const uint8_t* got = out.row(20 + x) + (9 - y) * 4;
@@ -226,7 +232,7 @@ TEST_F(DrawShortcuts, ClearFrameDrawsNothing) {
     Ptr<Texture> texture = Texture::create(clear);
     for (float degrees : {0.0f, 90.0f, 33.0f}) {
         const DrawCase c{placed(degrees, 1.5f, 1.5f, {0, 0, 64, 64}, 48, 48), kTinted, kWhole};
-        EXPECT_EQ(firstDifference(draw(texture->image(), {0, 0, 64, 64}, c), backdrop(96, 96)), "")
+        EXPECT_EQ(firstDifference(draw(*texture, {0, 0, 64, 64}, c), backdrop(96, 96)), "")
             << degrees;
     }
 }
@@ -244,13 +250,12 @@ TEST_F(DrawShortcuts, KnowledgeNeverOutlivesThePixels) {
     for (int round = 0; round < 3; ++round) {
         {
             Ptr<Texture> a = Texture::create(first);
-            (void)draw(a->image(), {0, 0, 64, 64}, c);
+            (void)draw(*a, {0, 0, 64, 64}, c);
         }
         AutoreleasePool::drain();
         Ptr<Texture> b = Texture::create(second);
-        EXPECT_EQ(
-            firstDifference(draw(b->image(), {0, 0, 64, 64}, c), draw(second, {0, 0, 64, 64}, c)),
-            "");
+        EXPECT_EQ(firstDifference(draw(*b, {0, 0, 64, 64}, c), draw(second, {0, 0, 64, 64}, c)),
+                  "");
         b = nullptr;
         AutoreleasePool::drain();
     }

@@ -38,20 +38,32 @@ struct Window {
 void sampleLine(uint8_t* out, int count, const Window& window, int64_t u, int64_t v, int64_t du,
                 int64_t dv);
 
-// The taps of a horizontal resampling, one entry per output pixel. Separate arrays, weights
-// repeated in four 16-bit lanes, so that four outputs' weights load as one vector.
+// The taps of a horizontal resampling, one entry per output pixel. Each tap reads two
+// neighbouring pixels, left and left + 1, so that one 8-byte load fetches both: a tap clamped to
+// one pixel becomes a weight of 0 on its right neighbour, or of 256 on it from its left one. The
+// weights are repeated in four 16-bit lanes, left then right, so that a tap's weights load as
+// one vector.
 struct ColumnTaps {
-    std::vector<int32_t> left, right; // source pixel indices
-    std::vector<uint64_t> leftWeight, rightWeight;
+    std::vector<int32_t> left;     // source pixel indices; the right one is left + 1
+    std::vector<uint64_t> weights; // per tap: 256 - f in four lanes, then f in four lanes
+    bool pairs = true; // false for a source one pixel wide: then right == left, weight 0
 
+    // `imageWidth`: the width of the image the taps read, which a tap may read past the window.
     void resize(std::size_t count);
-    void set(std::size_t i, Tap t);
+    void set(std::size_t i, Tap t, int imageWidth);
     std::size_t size() const { return left.size(); }
+    uint32_t rightWeight(std::size_t i) const {
+        return static_cast<uint32_t>(weights[2 * i + 1] & 0xFFFF);
+    }
+    int32_t right(std::size_t i) const { return pairs ? left[i] + 1 : left[i]; }
+    // The leftmost pixel that the tap weighs (as tap() gives it: its i0).
+    int32_t firstWeighed(std::size_t i) const { return left[i] + (rightWeight(i) == 256); }
 };
 
-// Resamples one source row through taps [from, to), into out[from, to) (pixels).
-void resampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
-                 std::size_t to);
+// Resamples one source row through taps [from, to), into out[from, to) (pixels): the plain
+// loop; rowKernels().resampleRow gives the same bytes faster.
+void resampleRowReference(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
+                          std::size_t from, std::size_t to);
 
 // out = (top * (256 - f) + bottom * f) / 256, rounded, byte by byte.
 void lerpBytes(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int bytes, uint32_t f);

@@ -1,12 +1,13 @@
 #pragma once
 // The ways Canvas::drawImage fills the covered pixels, one per kind of transform, and what they
-// share. All produce the bytes that the path for any affine map (drawGeneralEveryPixel) does,
-// except the axis-aligned one, which filters separably (within one step of it).
+// share. All produce the bytes of the reference (drawGeneralReference: every covered pixel
+// filtered on its own, the plain way), except the axis-aligned one, which filters separably
+// (within one step of it).
 
-#include "engine/render/AlphaTiles.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/Coverage.h"
-#include "engine/render/Sampling.h"
+#include "engine/render/detail/AlphaTiles.h"
+#include "engine/render/detail/Coverage.h"
+#include "engine/render/detail/Sampling.h"
 
 #include <cstdint>
 
@@ -33,13 +34,14 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.
 void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate);
-// The same bytes the plain way: every covered pixel filtered.
-void drawGeneralEveryPixel(Image& target, const Coverage& cov, const Source& s,
-                           const uint32_t* modulate);
+// The reference: every covered pixel filtered, no shortcut. Kept plain so that it stays obviously
+// right; the tests hold every faster path to its bytes.
+void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
+                          const uint32_t* modulate);
 
-// What Canvas::drawImage draws, always through drawGeneralEveryPixel: the reference that the
-// shortcuts are checked against.
-void drawImageEveryPixel(Canvas& canvas, const Image& image, PixelRect src,
-                         const Affine& canvasFromSource, Modulate modulate = {});
+// What Canvas::drawImage draws, always through drawGeneralReference: what the shortcuts are
+// checked against.
+void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
+                        const Affine& canvasFromSource, Modulate modulate = {});
 
 } // namespace engine::raster

@@ -3,15 +3,14 @@
 // clear parts of a sprite without reading them. A pixel with alpha 0 adds nothing to a draw (a
 // bilinear mix of four of them has alpha 0 too), so skipping it never changes a byte.
 //
-// Only images that can no longer change get a map: a texture's image is registered for as long as
-// the texture lives. Any other image (a render target's, a label's) is drawn without one.
+// Only images that can no longer change get a map: a texture owns one for its image and hands it
+// to the draw. Any other image (a render target's, a label's) is drawn without one. A map is used
+// by one thread at a time (textures are drawn on the main thread), so it takes no locks.
 
 #include "engine/render/Image.h"
-#include "engine/render/Sampling.h"
+#include "engine/render/detail/Sampling.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace engine::raster {
@@ -23,7 +22,12 @@ public:
     static constexpr int kShift = 3;
     static constexpr int kSize = 1 << kShift;
 
+    // `image` must be well formed and outlive the map, unchanged.
     explicit AlphaTiles(const Image& image);
+    // A map for `image`, or nothing when its pixel buffer does not match its size.
+    static std::unique_ptr<AlphaTiles> forImage(const Image& image);
+
+    const Image& image() const { return image_; }
 
     // Whether the tile holds a pixel with non-zero alpha; examined the first time it is asked.
     bool tileVisible(int tileX, int tileY) const;
@@ -38,13 +42,11 @@ private:
 
     const Image& image_;
     int columns_, rows_;
-    // 0 not yet examined, 1 clear, 2 visible. Relaxed atomics: racing draws store equal values.
-    std::unique_ptr<std::atomic<uint8_t>[]> states_;
+    mutable std::vector<uint8_t> states_; // 0 not yet examined, 1 clear, 2 visible
     struct KeptWindow {
         int x0, y0, x1, y1;
         std::shared_ptr<const WindowTiles> tiles;
     };
-    mutable std::mutex windowsMutex_;
     mutable std::vector<KeptWindow> windows_; // oldest first
 };
 
@@ -68,12 +70,5 @@ struct WindowTiles {
                ((x >> AlphaTiles::kShift) - tileX0);
     }
 };
-
-// Registers an image that stays unchanged, at this address, until it is forgotten.
-void trackUnchangingImage(const Image& image);
-void forgetUnchangingImage(const Image& image);
-// The tile map of a registered, well-formed image; nothing for any other image. The map lives
-// until the image is forgotten.
-const AlphaTiles* alphaTilesOf(const Image& image);
 
 } // namespace engine::raster

@@ -1,0 +1,489 @@
+// The game's frames drawn by our rasteriser and by pixman, side by side, interleaved in one run.
+//
+// Each frame's display list is recorded from the scene graph as it draws (every clear, every
+// sprite's source rectangle, canvas-from-source transform and tint, every colour fill). The
+// engine replays it through Canvas; the peer composites the same list with bilinear filtering,
+// on images prepared outside the timing the way a caller of that library would hold them: tint
+// already applied, trimmed to their non-clear box.
+//
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR]
+//
+// --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
+// prints, for each frame and size, the medians of the interleaved rounds:
+//   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
+
+#include "ChanllegeTypeScene.h"
+#include "FigureBuilder.h"
+#include "FigureCatalogue.h"
+#include "HuemindResultScene.h"
+#include "ShapeSprite.h"
+#include "engine/app/Director.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <pixman.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// ---- Frames from the game ------------------------------------------------------------------
+
+struct Frame {
+    std::string name;
+    int width, height;
+    Ptr<Scene> scene; // keeps the recorded images alive
+    std::vector<DrawCall> calls;
+};
+
+std::vector<FigureDef> allFigures() {
+    std::vector<FigureDef> all;
+    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
+        all.insert(all.end(), set->begin(), set->end());
+    return all;
+}
+
+// Runs `frames` frames of game time, drawing each as the game loop does.
+void play(Director& director, int frames) {
+    Image scratch;
+    for (int i = 0; i < frames; ++i) {
+        director.advance(director.getAnimationInterval());
+        director.render(scratch);
+    }
+}
+
+// The running scene's display list, as the director draws a whole frame.
+std::vector<DrawCall> record(Director& director) {
+    Image frame(director.getFrameWidth(), director.getFrameHeight());
+    Canvas canvas(frame);
+    std::vector<DrawCall> calls;
+    canvas.recordInto(&calls);
+    canvas.clearLazily({0, 0, 0, 255});
+    const float scale = director.getContentScale();
+    DrawContext context{canvas, Affine{scale, 0, 0, -scale, 0, static_cast<float>(frame.height)}};
+    director.getRunningScene()->visit(context, Affine::identity());
+    return calls;
+}
+
+void start(Director& director, Scene* scene, int width, int height) {
+    director.reset();
+    director.setFrameSize(width, height);
+    director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+    director.runWithScene(scene);
+}
+
+// The frames named `only` (all when empty) at one size.
+std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
+    Director& director = Director::instance();
+    std::vector<Frame> frames;
+    auto wanted = [&](const std::string& name) { return only.empty() || only == name; };
+    auto keep = [&](std::string name, Scene* scene) {
+        if (wanted(name))
+            frames.push_back({std::move(name), width, height, scene, record(director)});
+    };
+    PieceFactory make = [](const std::string& frame, Vec2 p) {
+        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
+        if (piece)
+            piece->setPosition(p);
+        return piece;
+    };
+    for (const FigureDef& def : allFigures()) {
+        if (!wanted(def.id))
+            continue;
+        Scene* scene = Scene::create();
+        start(director, scene, width, height);
+        const Size visible = director.getVisibleSize();
+        if (ShapeContainer* figure =
+                buildFigure(def, {visible.width / 2, visible.height / 2}, make))
+            scene->addChild(figure);
+        keep(def.id, scene);
+    }
+    if (!wanted("challenge") && !wanted("challenge_dialog") && !wanted("result")) {
+        director.reset();
+        return frames;
+    }
+    // The challenge while playing: figure, colour picker, timer bar, buttons; then with a dialog.
+    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
+    start(director, challenge, width, height);
+    play(director, 6 * 60); // past the countdown
+    keep("challenge", challenge);
+    challenge->showPromptPopupDlg();
+    play(director, 60);
+    keep("challenge_dialog", challenge);
+    HuemindResultScene* result = HuemindResultScene::create();
+    start(director, result, width, height);
+    play(director, 60);
+    keep("result", result);
+    director.reset();
+    return frames;
+}
+
+// ---- The engine's side ---------------------------------------------------------------------
+
+void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
+    Canvas canvas(target);
+    for (const DrawCall& c : calls) {
+        canvas.setClip(c.clip);
+        switch (c.kind) {
+        case DrawCall::Kind::Clear:
+            canvas.clear(c.color);
+            break;
+        case DrawCall::Kind::LazyClear:
+            canvas.clearLazily(c.color);
+            break;
+        case DrawCall::Kind::Fill:
+            canvas.fillRect(c.size, c.transform, c.color);
+            break;
+        case DrawCall::Kind::Image:
+            if (c.texture)
+                canvas.drawImage(*c.texture, c.src, c.transform, c.modulate);
+            else
+                canvas.drawImage(*c.image, c.src, c.transform, c.modulate);
+            break;
+        }
+    }
+}
+
+// ---- The peer's side -----------------------------------------------------------------------
+
+struct PixmanImage {
+    pixman_image_t* image = nullptr;
+    explicit PixmanImage(pixman_image_t* i) : image(i) {}
+    PixmanImage(PixmanImage&& o) noexcept : image(o.image) { o.image = nullptr; }
+    PixmanImage(const PixmanImage&) = delete;
+    ~PixmanImage() {
+        if (image)
+            pixman_image_unref(image);
+    }
+};
+
+// One prepared composite: a pre-tinted, trimmed source and where it lands.
+struct PeerCall {
+    enum class Kind { Fill, Composite } kind;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    pixman_color_t colour{};
+    pixman_box32_t box{}; // the destination box, already clipped
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    std::shared_ptr<PixmanImage> source; // Composite
+    // Composite: for a turned image, bands of rows each cut to the image's extent in it, as a
+    // caller filling the turned rectangle would (the rest of the box would sample nothing).
+    std::vector<pixman_box32_t> bands;
+};
+
+struct PeerFrame {
+    std::vector<PeerCall> calls;
+};
+
+pixman_color_t pixmanColour(Color4B c) {
+    auto wide = [&](uint8_t v) { return static_cast<uint16_t>(v * c.a / 255 * 257); };
+    return {wide(c.r), wide(c.g), wide(c.b), static_cast<uint16_t>(c.a * 257)};
+}
+
+uint8_t mul255(uint8_t a, uint8_t b) {
+    const unsigned x = unsigned(a) * b + 128;
+    return static_cast<uint8_t>((x + (x >> 8)) >> 8);
+}
+
+// The canvas box of the rectangle [0, w) x [0, h) under m, clipped; false when empty.
+bool landingBox(const Affine& m, double w, double h, PixelRect clip, pixman_box32_t& box) {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+        const double cx = m.a * x + m.c * y + m.tx, cy = m.b * x + m.d * y + m.ty;
+        x0 = std::min(x0, cx);
+        y0 = std::min(y0, cy);
+        x1 = std::max(x1, cx);
+        y1 = std::max(y1, cy);
+    }
+    box.x1 = std::max<int>(clip.x, static_cast<int>(std::floor(x0)));
+    box.y1 = std::max<int>(clip.y, static_cast<int>(std::floor(y0)));
+    box.x2 = std::min<int>(clip.x + clip.width, static_cast<int>(std::ceil(x1)));
+    box.y2 = std::min<int>(clip.y + clip.height, static_cast<int>(std::ceil(y1)));
+    return box.x2 > box.x1 && box.y2 > box.y1;
+}
+
+// The x extent of the convex polygon `p` between rows y0 and y1; false when it misses them.
+bool extentInBand(const std::vector<std::pair<double, double>>& p, double y0, double y1, double& x0,
+                  double& x1) {
+    x0 = 1e30;
+    x1 = -1e30;
+    auto take = [&](double x) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+    };
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        auto [ax, ay] = p[i];
+        auto [bx, by] = p[(i + 1) % p.size()];
+        if (ay >= y0 && ay <= y1)
+            take(ax);
+        for (double y : {y0, y1}) // where the edge crosses the band's limits
+            if ((ay - y) * (by - y) < 0)
+                take(ax + (bx - ax) * (y - ay) / (by - ay));
+    }
+    return x1 >= x0;
+}
+
+std::vector<pixman_box32_t> turnedBands(const Affine& m, double w, double h,
+                                        const pixman_box32_t& box) {
+    constexpr int kBand = 4;
+    std::vector<std::pair<double, double>> corners;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
+        corners.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty});
+    std::vector<pixman_box32_t> bands;
+    for (int y = box.y1; y < box.y2; y += kBand) {
+        const int y2 = std::min(y + kBand, box.y2);
+        double x0, x1;
+        if (!extentInBand(corners, y, y2, x0, x1))
+            continue;
+        const int left = std::max<int>(box.x1, static_cast<int>(std::floor(x0)));
+        const int right = std::min<int>(box.x2, static_cast<int>(std::ceil(x1)));
+        if (right > left)
+            bands.push_back({left, y, right, y2});
+    }
+    return bands;
+}
+
+bool axisAligned(const Affine& m) {
+    return m.b == 0 && m.c == 0;
+}
+
+// A source rectangle tinted and trimmed to its non-clear box, as a pixman image transformed
+// from canvas back to it.
+void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
+    const Image& image = *c.image;
+    const int x0 = std::max(c.src.x, 0), y0 = std::max(c.src.y, 0);
+    const int x1 = std::min(c.src.x + c.src.width, image.width);
+    const int y1 = std::min(c.src.y + c.src.height, image.height);
+    int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.row(y)[x * 4 + 3]) {
+                tx0 = std::min(tx0, x);
+                tx1 = std::max(tx1, x + 1);
+                ty0 = std::min(ty0, y);
+                ty1 = std::max(ty1, y + 1);
+            }
+    if (tx1 <= tx0 || c.modulate.a == 0)
+        return;
+    const int w = tx1 - tx0, h = ty1 - ty0;
+    // Tint and opacity as the engine folds them.
+    const Modulate& m = c.modulate;
+    const uint8_t f[4] = {mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a};
+    auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = image.row(ty0 + y) + (tx0 + x) * 4;
+            uint8_t q[4];
+            for (int k = 0; k < 4; ++k)
+                q[k] = m.isIdentity() ? p[k] : mul255(p[k], f[k]);
+            std::memcpy(&(*pixels)[static_cast<std::size_t>(y) * w + x], q, 4);
+        }
+    // canvasFromTrimmed = canvasFromSource after moving to the trimmed box's corner.
+    const double ox = tx0 - c.src.x, oy = ty0 - c.src.y;
+    const Affine& t = c.transform;
+    Affine toCanvas{t.a,
+                    t.b,
+                    t.c,
+                    t.d,
+                    static_cast<float>(t.a * ox + t.c * oy + t.tx),
+                    static_cast<float>(t.b * ox + t.d * oy + t.ty)};
+    PeerCall call{PeerCall::Kind::Composite, PIXMAN_OP_OVER, {}, {}, nullptr, nullptr, {}};
+    if (!landingBox(toCanvas, w, h, c.clip, call.box))
+        return;
+    call.pixels = pixels;
+    if (!axisAligned(t))
+        call.bands = turnedBands(toCanvas, w, h, call.box);
+    call.source = std::make_shared<PixmanImage>(
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, pixels->data(), w * 4));
+    // pixman maps destination to source: the inverse, in 16.16.
+    const double det = double(t.a) * t.d - double(t.b) * t.c;
+    const double ia = t.d / det, ib = -t.b / det, ic = -t.c / det, id = t.a / det;
+    const double itx = -(ia * toCanvas.tx + ic * toCanvas.ty);
+    const double ity = -(ib * toCanvas.tx + id * toCanvas.ty);
+    pixman_transform_t inverse = {
+        {{pixman_double_to_fixed(ia), pixman_double_to_fixed(ic), pixman_double_to_fixed(itx)},
+         {pixman_double_to_fixed(ib), pixman_double_to_fixed(id), pixman_double_to_fixed(ity)},
+         {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(call.source->image, &inverse);
+    pixman_image_set_filter(call.source->image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // At the edges the engine clamps to the source rectangle: padding does the same where the
+    // landing box is the rectangle itself, that is, off the turned draws.
+    pixman_image_set_repeat(call.source->image,
+                            axisAligned(t) ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    out.push_back(std::move(call));
+}
+
+PeerFrame prepareForPeer(const std::vector<DrawCall>& calls) {
+    PeerFrame frame;
+    for (const DrawCall& c : calls) {
+        switch (c.kind) {
+        case DrawCall::Kind::Clear:
+        case DrawCall::Kind::LazyClear: {
+            PeerCall call{
+                PeerCall::Kind::Fill, PIXMAN_OP_SRC, pixmanColour(c.color), {}, {}, {}, {}};
+            call.box = {c.clip.x, c.clip.y, c.clip.x + c.clip.width, c.clip.y + c.clip.height};
+            frame.calls.push_back(call);
+            break;
+        }
+        case DrawCall::Kind::Fill: {
+            PeerCall call{PeerCall::Kind::Fill,
+                          c.color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
+                          pixmanColour(c.color),
+                          {},
+                          {},
+                          {},
+                          {}};
+            if (!axisAligned(c.transform)) {
+                std::fprintf(stderr, "game_vs_peer: a turned fill is left out of the peer\n");
+                break;
+            }
+            if (landingBox(c.transform, c.size.width, c.size.height, c.clip, call.box))
+                frame.calls.push_back(call);
+            break;
+        }
+        case DrawCall::Kind::Image:
+            prepareImage(c, frame.calls);
+            break;
+        }
+    }
+    return frame;
+}
+
+void drawWithPeer(const PeerFrame& frame, pixman_image_t* target) {
+    for (const PeerCall& c : frame.calls) {
+        const pixman_box32_t& b = c.box;
+        if (c.kind == PeerCall::Kind::Fill) {
+            pixman_image_fill_boxes(c.op, target, &c.colour, 1, &b);
+            continue;
+        }
+        if (c.bands.empty()) {
+            pixman_image_composite32(c.op, c.source->image, nullptr, target, b.x1, b.y1, 0, 0, b.x1,
+                                     b.y1, b.x2 - b.x1, b.y2 - b.y1);
+            continue;
+        }
+        for (const pixman_box32_t& band : c.bands)
+            pixman_image_composite32(c.op, c.source->image, nullptr, target, band.x1, band.y1, 0, 0,
+                                     band.x1, band.y1, band.x2 - band.x1, band.y2 - band.y1);
+    }
+}
+
+// ---- Timing --------------------------------------------------------------------------------
+
+template <class Draw> double microseconds(Draw&& draw) {
+    const auto t0 = std::chrono::steady_clock::now();
+    draw();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Pair {
+    Frame* frame;
+    PeerFrame peer;
+    Image engineTarget;
+    std::vector<uint32_t> peerPixels;
+    PixmanImage peerTarget{nullptr};
+    std::vector<double> engineTimes, peerTimes;
+};
+
+bool savePeerPng(const Pair& p, const std::string& path) {
+    Image copy(p.frame->width, p.frame->height);
+    std::memcpy(copy.pixels.data(), p.peerPixels.data(), copy.pixels.size());
+    return savePng(copy, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 31;
+    bool engineOnly = false;
+    std::string only, saveDir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (arg == "--engine-only")
+            engineOnly = true;
+        else if (arg == "--save" && i + 1 < argc)
+            saveDir = argv[++i];
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    files::setAssetRoot(HUEMIND_ASSETS);
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
+        std::fprintf(stderr, "game_vs_peer: no assets at %s\n", HUEMIND_ASSETS);
+        return 1;
+    }
+    std::vector<Frame> frames;
+    for (auto [w, h] : {std::pair{960, 640}, {1920, 1080}})
+        for (Frame& f : gameFrames(w, h, only))
+            frames.push_back(std::move(f));
+    if (frames.empty()) {
+        std::fprintf(stderr, "game_vs_peer: no frame named %s\n", only.c_str());
+        return 2;
+    }
+
+    std::vector<Pair> pairs(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Pair& p = pairs[i];
+        p.frame = &frames[i];
+        if (!engineOnly)
+            p.peer = prepareForPeer(frames[i].calls);
+        p.engineTarget = Image(frames[i].width, frames[i].height);
+        p.peerPixels.assign(static_cast<std::size_t>(frames[i].width) * frames[i].height, 0);
+        p.peerTarget.image =
+            pixman_image_create_bits(PIXMAN_a8b8g8r8, frames[i].width, frames[i].height,
+                                     p.peerPixels.data(), frames[i].width * 4);
+    }
+    // One untimed round warms the caches (and the engine's maps of clear tiles).
+    for (Pair& p : pairs) {
+        drawWithEngine(p.frame->calls, p.engineTarget);
+        if (!engineOnly)
+            drawWithPeer(p.peer, p.peerTarget.image);
+    }
+    for (int r = 0; r < rounds; ++r)
+        for (Pair& p : pairs) {
+            p.engineTimes.push_back(
+                microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget); }));
+            p.peerTimes.push_back(microseconds([&] { drawWithPeer(p.peer, p.peerTarget.image); }));
+        }
+    for (Pair& p : pairs) {
+        const double engine = median(p.engineTimes), peer = median(p.peerTimes);
+        if (engineOnly) {
+            std::printf("frame %s %dx%d engine %.1f\n", p.frame->name.c_str(), p.frame->width,
+                        p.frame->height, engine);
+            continue;
+        }
+        std::printf("pair %s %dx%d engine %.1f peer %.1f ratio %.2f\n", p.frame->name.c_str(),
+                    p.frame->width, p.frame->height, engine, peer, peer / engine);
+        if (!saveDir.empty()) {
+            const std::string stem = saveDir + "/" + p.frame->name + "_" +
+                                     std::to_string(p.frame->width) + "x" +
+                                     std::to_string(p.frame->height);
+            if (!savePng(p.engineTarget, stem + "_engine.png") ||
+                !savePeerPng(p, stem + "_peer.png"))
+                std::fprintf(stderr, "game_vs_peer: cannot write %s\n", stem.c_str());
+        }
+    }
+    return 0;
+}

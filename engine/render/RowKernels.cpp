@@ -1,0 +1,383 @@
+// The fused row kernels (see RowKernels.h). Pixels travel in 16-bit lanes: four pixels (sixteen
+// channels) to a 32-byte vector, which is one AVX2 register or two SSE2 ones. Every step rounds
+// exactly as its plain counterpart does:
+//   filter  (a * (256 - f) + b * f + 128) >> 8, vertically, then horizontally
+//   tint    div255(channel * factor)
+//   blend   min(255, src + div255(dst * (255 - src alpha))), and a clear source adds nothing
+
+#include "engine/render/detail/RowKernels.h"
+
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/Simd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::pixel {
+
+namespace {
+
+// ---- The plain loops -----------------------------------------------------------------------
+
+void finish(uint8_t* dst, const uint8_t* row, int count, const uint32_t* factors) {
+    if (factors)
+        blendModulatedRow(dst, row, count, *factors);
+    else
+        blendImageRow(dst, row, count);
+}
+
+void plainSampledLine(uint8_t* dst, int count, const Window& window, int64_t u, int64_t v,
+                      int64_t du, int64_t dv, const uint32_t* factors) {
+    thread_local std::vector<uint8_t> row;
+    row.resize(static_cast<std::size_t>(count) * 4);
+    sampleLine(row.data(), count, window, u, v, du, dv);
+    finish(dst, row.data(), count, factors);
+}
+
+void plainLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count, uint32_t f,
+                    const uint32_t* factors) {
+    thread_local std::vector<uint8_t> row;
+    row.resize(static_cast<std::size_t>(count) * 4);
+    lerpBytes(row.data(), top, bottom, count * 4, f);
+    finish(dst, row.data(), count, factors);
+}
+
+const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference};
+
+#ifdef HUEMIND_PIXEL_VECTORS
+
+// ---- The vector kernels --------------------------------------------------------------------
+
+#define KERNEL inline __attribute__((always_inline))
+
+using Bytes16 = uint8_t __attribute__((vector_size(16))); // four pixels, or two pairs
+using Words = uint16_t __attribute__((vector_size(32)));  // four pixels in 16-bit lanes
+using Pairs = uint64_t __attribute__((vector_size(16)));  // two pairs of neighbouring pixels
+using Halves = uint16_t __attribute__((vector_size(16))); // two pixels in 16-bit lanes
+using Factors = uint32_t __attribute__((vector_size(16)));
+
+// A 32-byte vector never goes through a call by value (its calling convention would depend on
+// whether AVX is on): helpers take references, and these are macros.
+#define WIDEN(bytes) __builtin_convertvector((bytes), Words)
+#define NARROW(words) __builtin_convertvector((words), Bytes16)
+#define JOIN(a, b)                                                                                 \
+    __builtin_shufflevector((a), (b), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)
+KERNEL Bytes16 load16(const uint8_t* p) {
+    Bytes16 b;
+    std::memcpy(&b, p, 16);
+    return b;
+}
+KERNEL uint64_t load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+// x / 255 rounded, per lane, for x <= 255 * 255: pixel::div255.
+KERNEL void divide255(Words& x) {
+    x += 128;
+    x = (x + (x >> 8)) >> 8;
+}
+// The same 16-bit weight in every lane of one pixel pair (eight lanes), for two pairs.
+KERNEL void perPair(Words& out, uint16_t a, uint16_t b) {
+    out = Words{a, a, a, a, a, a, a, a, b, b, b, b, b, b, b, b};
+}
+
+// Tints four filtered pixels (when factors is set) and blends them over four pixels of dst.
+KERNEL void modulateAndBlend(uint8_t* dst, const Words& filtered, const Words* factors) {
+    Words src = filtered;
+    if (factors) {
+        src *= *factors;
+        divide255(src);
+    }
+    const Words alpha =
+        __builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const Words clear = alpha == 0;
+    // Runs of opaque or clear pixels, the bulk of a sprite, skip the arithmetic.
+    const Pairs alphas = (Pairs)NARROW(alpha);
+    if ((alphas[0] & alphas[1]) == ~uint64_t(0)) {
+        const Bytes16 out = NARROW(src);
+        std::memcpy(dst, &out, 16);
+        return;
+    }
+    if ((alphas[0] | alphas[1]) == 0)
+        return;
+    Words kept = WIDEN(load16(dst)) * (255 - alpha);
+    divide255(kept);
+    Words sum = (src & ~clear) + kept;
+    sum = sum > 255 ? Words{} + 255 : sum;
+    const Bytes16 out = NARROW(sum);
+    std::memcpy(dst, &out, 16);
+}
+
+// Two pairs of pixels (left, right) filtered horizontally: each left * (256 - f) + right * f,
+// rounded; pairs holds the pairs in 16-bit lanes, weights the weights laid out the same way.
+KERNEL Halves filterPairs(const Words& pairs, const Words& weights) {
+    const Words p = pairs * weights;
+    const Halves left = __builtin_shufflevector(p, p, 0, 1, 2, 3, 8, 9, 10, 11);
+    const Halves right = __builtin_shufflevector(p, p, 4, 5, 6, 7, 12, 13, 14, 15);
+    return (left + right + 128) >> 8;
+}
+
+// Where one sample reads: the top-left of its 2 x 2 footprint in the top and bottom rows, and
+// its weights, clamped to the window as pixel::tap clamps, with the right neighbour always
+// left + 1 (a clamped column gets weight 0 on it, or 256 from its left neighbour).
+struct Footprint {
+    const uint8_t* top;
+    const uint8_t* bottom;
+    uint16_t fx, fy;
+};
+
+KERNEL Footprint footprint(const Window& w, int imageWidth, int64_t u, int64_t v) {
+    const Tap tx = tap(u, w.x0, w.x1), ty = tap(v, w.y0, w.y1);
+    int column = tx.i0;
+    uint32_t fx = tx.f;
+    if (tx.i1 == tx.i0) {
+        if (column + 1 < imageWidth) {
+            fx = 0;
+        } else {
+            column -= 1;
+            fx = 256;
+        }
+    }
+    const std::size_t at = static_cast<std::size_t>(column) * 4;
+    return {w.row(ty.i0) + at, w.row(ty.i1) + at, static_cast<uint16_t>(fx),
+            static_cast<uint16_t>(ty.f)};
+}
+
+// Two samples: both pairs of each filtered vertically, then horizontally.
+KERNEL Halves sampleTwo(const Footprint& a, const Footprint& b) {
+    const Words top = WIDEN((Bytes16)(Pairs{load8(a.top), load8(b.top)}));
+    const Words bottom = WIDEN((Bytes16)(Pairs{load8(a.bottom), load8(b.bottom)}));
+    Words fy;
+    perPair(fy, a.fy, b.fy);
+    const Words mixed = (top * (256 - fy) + bottom * fy + 128) >> 8;
+    // Lanes: 256 - fx for the left pixel, fx for the right one.
+    const uint16_t ga = static_cast<uint16_t>(256 - a.fx), gb = static_cast<uint16_t>(256 - b.fx);
+    const Words weights{ga, ga, ga, ga, a.fx, a.fx, a.fx, a.fx,
+                        gb, gb, gb, gb, b.fx, b.fx, b.fx, b.fx};
+    return filterPairs(mixed, weights);
+}
+
+// A sample whose footprint lies inside the window needs no clamping: its pixel and the next on
+// both axes are in it.
+KERNEL Footprint interiorFootprint(const Window& w, int64_t u, int64_t v) {
+    const uint8_t* top = w.row(static_cast<int>(v >> 32)) + static_cast<std::size_t>(u >> 32) * 4;
+    return {top, top + w.stride, static_cast<uint16_t>((u >> 24) & 255),
+            static_cast<uint16_t>((v >> 24) & 255)};
+}
+
+// The samples [from, to) of a line whose footprints all lie inside the window (maybe none). The
+// positions move linearly, so these form one run: estimated, then settled by exact tests.
+void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
+                 int& from, int& to) {
+    const int64_t lu = int64_t(w.x0) << 32, hu = int64_t(w.x1 - 1) << 32;
+    const int64_t lv = int64_t(w.y0) << 32, hv = int64_t(w.y1 - 1) << 32;
+    double lo = 0, hi = count - 1;
+    auto limit = [&](int64_t start, int64_t step, int64_t l, int64_t h) {
+        if (step == 0) {
+            if (start < l || start >= h)
+                hi = -1;
+            return;
+        }
+        const double t1 = double(l - start) / double(step), t2 = double(h - start) / double(step);
+        lo = std::max(lo, std::ceil(std::min(t1, t2)));
+        hi = std::min(hi, std::floor(std::max(t1, t2)));
+    };
+    limit(u, du, lu, hu);
+    limit(v, dv, lv, hv);
+    from = 0;
+    to = 0;
+    if (!(hi >= lo))
+        return;
+    from = static_cast<int>(lo);
+    to = static_cast<int>(hi) + 1;
+    auto inside = [&](int k) {
+        const int64_t uk = u + k * du, vk = v + k * dv;
+        return uk >= lu && uk < hu && vk >= lv && vk < hv;
+    };
+    while (from < to && !inside(from))
+        ++from;
+    while (to > from && !inside(to - 1))
+        --to;
+}
+
+// Samples [0, count) of a line starting at (u, v), four at a time, the rest the plain way.
+template <bool Interior>
+KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, int64_t u,
+                      int64_t v, int64_t du, int64_t dv, const uint32_t* factors,
+                      const Words* tint) {
+    auto at = [&](int64_t pu, int64_t pv) {
+        if constexpr (Interior)
+            return interiorFootprint(w, pu, pv);
+        else
+            return footprint(w, imageWidth, pu, pv);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4, dst += 16) {
+        const Footprint f0 = at(u, v), f1 = at(u + du, v + dv);
+        const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
+        u += 4 * du;
+        v += 4 * dv;
+        modulateAndBlend(dst, JOIN(sampleTwo(f0, f1), sampleTwo(f2, f3)), tint);
+    }
+    // The last one to three samples through a four-pixel buffer (the spare ones repeat the
+    // last sample, and are not written back).
+    if (const int rest = count - i) {
+        Footprint f[4];
+        for (int k = 0; k < 4; ++k) {
+            const int step = k < rest ? k : rest - 1;
+            f[k] = at(u + step * du, v + step * dv);
+        }
+        uint8_t four[16] = {};
+        std::memcpy(four, dst, static_cast<std::size_t>(rest) * 4);
+        modulateAndBlend(four, JOIN(sampleTwo(f[0], f[1]), sampleTwo(f[2], f[3])), tint);
+        std::memcpy(dst, four, static_cast<std::size_t>(rest) * 4);
+    }
+    (void)factors;
+}
+
+KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v,
+                              int64_t du, int64_t dv, const uint32_t* factors) {
+    const int imageWidth = static_cast<int>(w.stride / 4);
+    if (imageWidth < 2 || count <= 0) {
+        plainSampledLine(dst, count, w, u, v, du, dv, factors);
+        return;
+    }
+    Words tint;
+    if (factors)
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
+    const Words* t = factors ? &tint : nullptr;
+    // The edges of the shape clamp; the inside does not, and takes the short way.
+    int from, to;
+    interiorRun(w, u, v, du, dv, count, from, to);
+    if (to <= from) {
+        sampleRun<false>(dst, count, w, imageWidth, u, v, du, dv, factors, t);
+        return;
+    }
+    sampleRun<false>(dst, from, w, imageWidth, u, v, du, dv, factors, t);
+    sampleRun<true>(dst + from * 4, to - from, w, imageWidth, u + from * du, v + from * dv, du, dv,
+                    factors, t);
+    sampleRun<false>(dst + to * 4, count - to, w, imageWidth, u + to * du, v + to * dv, du, dv,
+                     factors, t);
+}
+
+KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count,
+                            uint32_t f, const uint32_t* factors) {
+    Words tint;
+    if (factors)
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
+    const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+    int i = 0;
+    auto mix = [&](const uint8_t* t, const uint8_t* b, uint8_t* d) {
+        const Words mixed = (WIDEN(load16(t)) * wg + WIDEN(load16(b)) * wf + 128) >> 8;
+        modulateAndBlend(d, mixed, factors ? &tint : nullptr);
+    };
+    for (; i + 4 <= count; i += 4, dst += 16, top += 16, bottom += 16)
+        mix(top, bottom, dst);
+    // The last one to three pixels through four-pixel buffers.
+    if (const std::size_t rest = static_cast<std::size_t>(count - i) * 4) {
+        uint8_t t[16] = {}, b[16] = {}, d[16] = {};
+        std::memcpy(t, top, rest);
+        std::memcpy(b, bottom, rest);
+        std::memcpy(d, dst, rest);
+        mix(t, b, d);
+        std::memcpy(dst, d, rest);
+    }
+}
+
+KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
+                              std::size_t from, std::size_t to) {
+    if (!taps.pairs) {
+        resampleRowReference(out, source, taps, from, to);
+        return;
+    }
+    const int32_t* left = taps.left.data();
+    const uint64_t* weights = taps.weights.data();
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        Words w01, w23;
+        std::memcpy(&w01, weights + 2 * i, 32);
+        std::memcpy(&w23, weights + 2 * i + 4, 32);
+        const Words p01 =
+            WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
+        const Words p23 = WIDEN(
+            (Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
+        const Words px = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+        const Bytes16 bytes = NARROW(px);
+        std::memcpy(out + i * 4, &bytes, 16);
+    }
+    resampleRowReference(out, source, taps, i, to);
+}
+
+// The baseline build of the kernels.
+void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
+                     int64_t dv, const uint32_t* factors) {
+    vectorSampledLine(dst, count, w, u, v, du, dv, factors);
+}
+void baseLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count, uint32_t f,
+                   const uint32_t* factors) {
+    vectorLerpedRow(dst, top, bottom, count, f, factors);
+}
+void baseResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps, std::size_t from,
+                     std::size_t to) {
+    vectorResampleRow(out, source, taps, from, to);
+}
+const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow};
+
+#if defined(__x86_64__) || defined(__i386__)
+#define HUEMIND_AVX2_KERNELS 1
+// The same kernels, compiled for AVX2: a 32-byte vector is one register.
+__attribute__((target("avx2"))) void avx2SampledLine(uint8_t* dst, int count, const Window& w,
+                                                     int64_t u, int64_t v, int64_t du, int64_t dv,
+                                                     const uint32_t* factors) {
+    vectorSampledLine(dst, count, w, u, v, du, dv, factors);
+}
+__attribute__((target("avx2"))) void avx2LerpedRow(uint8_t* dst, const uint8_t* top,
+                                                   const uint8_t* bottom, int count, uint32_t f,
+                                                   const uint32_t* factors) {
+    vectorLerpedRow(dst, top, bottom, count, f, factors);
+}
+__attribute__((target("avx2"))) void avx2ResampleRow(uint8_t* out, const uint8_t* source,
+                                                     const ColumnTaps& taps, std::size_t from,
+                                                     std::size_t to) {
+    vectorResampleRow(out, source, taps, from, to);
+}
+const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow};
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+#endif // HUEMIND_PIXEL_VECTORS
+
+} // namespace
+
+const RowKernels& rowKernels() {
+#ifdef HUEMIND_AVX2_KERNELS
+    if (hasAvx2())
+        return kAvx2;
+#endif
+#ifdef HUEMIND_PIXEL_VECTORS
+    return kBase;
+#else
+    return kPlain;
+#endif
+}
+
+std::vector<NamedKernels> everyRowKernels() {
+    std::vector<NamedKernels> all{{"plain", &kPlain}};
+#ifdef HUEMIND_PIXEL_VECTORS
+    all.push_back({"baseline vectors", &kBase});
+#endif
+#ifdef HUEMIND_AVX2_KERNELS
+    if (hasAvx2())
+        all.push_back({"avx2", &kAvx2});
+#endif
+    return all;
+}
+
+} // namespace engine::pixel

@@ -1,0 +1,40 @@
+#pragma once
+// The fused inner loops of drawImage: filter, modulate and blend a run of canvas pixels in one
+// pass, in 16-bit lanes, four pixels at a time. Each kernel gives exactly the bytes of its plain
+// counterpart (named beside it), which stays as the reference the tests hold it to.
+//
+// One source is compiled twice on x86: for the baseline (SSE2) and for AVX2, picked once at run
+// time. Elsewhere the same vector code goes to whatever the target has (NEON, WebAssembly SIMD).
+
+#include "engine/render/detail/Sampling.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::pixel {
+
+struct RowKernels {
+    // Bilinear samples along a line, modulated by *factors when given, blended over dst: the
+    // bytes of sampleLine followed by blendImageRow (or blendModulatedRow).
+    void (*blendSampledLine)(uint8_t* dst, int count, const Window& window, int64_t u, int64_t v,
+                             int64_t du, int64_t dv, const uint32_t* factors);
+    // Two resampled rows mixed by weight f, modulated when given, blended over dst: the bytes of
+    // lerpBytes followed by blendImageRow (or blendModulatedRow).
+    void (*blendLerpedRow)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count,
+                           uint32_t f, const uint32_t* factors);
+    // Resamples one source row through taps [from, to): the bytes of resampleRowReference.
+    void (*resampleRow)(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
+                        std::size_t from, std::size_t to);
+};
+
+// The fastest variant this processor runs.
+const RowKernels& rowKernels();
+
+struct NamedKernels {
+    const char* name;
+    const RowKernels* kernels;
+};
+// Every variant of this build that this processor runs, the plain loops first: for tests.
+std::vector<NamedKernels> everyRowKernels();
+
+} // namespace engine::pixel

@@ -1,0 +1,147 @@
+// Every build of the fused row kernels (plain, baseline vectors, AVX2 where the processor has
+// it) must give the bytes of the plain loops: filtering, then tint, then source-over. The cases
+// lean on the edges: clamped footprints, one- and two-pixel-wide images, runs that end inside a
+// group of four, clear pixels with colour bytes, pixels that break rgb <= a.
+
+#include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PixelRows.h"
+#include "engine/render/detail/RowKernels.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine::pixel {
+namespace {
+
+// Random pixels: mostly valid premultiplied, some opaque, some clear with colour left in them,
+// a few breaking rgb <= a (hand-made images may).
+std::vector<uint8_t> randomPixels(std::size_t count, std::mt19937& random) {
+    std::vector<uint8_t> bytes(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        uint8_t* p = &bytes[i * 4];
+        const unsigned kind = random() % 8;
+        const uint8_t a = kind == 0 ? 0 : kind < 3 ? 255 : uint8_t(random());
+        for (int c = 0; c < 3; ++c)
+            p[c] = kind == 7 ? uint8_t(random()) : uint8_t(a ? random() % (a + 1) : random());
+        p[3] = a;
+    }
+    return bytes;
+}
+
+struct Tint {
+    const char* name;
+    bool on;
+    uint32_t factors;
+};
+const Tint kTints[] = {{"none", false, 0},
+                       {"tint", true, modulateFactors(255, 180, 60, 255)},
+                       {"opacity", true, modulateFactors(255, 255, 255, 77)},
+                       {"both", true, modulateFactors(30, 200, 255, 140)}};
+
+class RowKernelsTest : public ::testing::Test {
+protected:
+    const RowKernels& plain = *everyRowKernels().front().kernels;
+    std::mt19937 random{20240607};
+};
+
+TEST_F(RowKernelsTest, SampledLinesMatchThePlainLoopsOnEveryVariant) {
+    struct Source {
+        int width, height, x0, y0, x1, y1; // the image and the window in it
+    };
+    const Source sources[] = {{37, 29, 0, 0, 37, 29}, {40, 30, 5, 3, 31, 22},
+                              {1, 9, 0, 0, 1, 9},     {2, 2, 0, 0, 2, 2},
+                              {9, 1, 0, 0, 9, 1},     {50, 40, 49, 0, 50, 40}};
+    auto any = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    for (const NamedKernels& variant : everyRowKernels())
+        for (const Source& src : sources) {
+            const std::vector<uint8_t> image =
+                randomPixels(static_cast<std::size_t>(src.width) * src.height, random);
+            const Window window{image.data(), static_cast<std::size_t>(src.width) * 4,
+                                src.x0,       src.y0,
+                                src.x1,       src.y1};
+            for (int trial = 0; trial < 60; ++trial)
+                for (const Tint& tint : kTints) {
+                    // Lines through and around the window: many clamp at one end or both.
+                    const int count = 1 + int(random() % 41);
+                    auto fixed = [](double v) { return int64_t(v * kFixedOne); };
+                    const int64_t u = fixed(any(src.x0 - 3, src.x1 + 2));
+                    const int64_t v = fixed(any(src.y0 - 3, src.y1 + 2));
+                    const double turn = any(0, 6.3), scale = any(0.05, 2.5);
+                    const int64_t du = trial % 7 == 0 ? 0 : fixed(std::cos(turn) / scale);
+                    const int64_t dv = trial % 5 == 0 ? 0 : fixed(std::sin(turn) / scale);
+                    const std::vector<uint8_t> backdrop = randomPixels(count, random);
+                    std::vector<uint8_t> expected = backdrop, got = backdrop;
+                    const uint32_t* factors = tint.on ? &tint.factors : nullptr;
+                    plain.blendSampledLine(expected.data(), count, window, u, v, du, dv, factors);
+                    variant.kernels->blendSampledLine(got.data(), count, window, u, v, du, dv,
+                                                      factors);
+                    ASSERT_EQ(got, expected)
+                        << variant.name << ", " << src.width << "x" << src.height << " image, "
+                        << tint.name << ", " << count << " samples from " << u << "," << v << " by "
+                        << du << "," << dv;
+                }
+        }
+}
+
+TEST_F(RowKernelsTest, LerpedRowsMatchThePlainLoopsOnEveryVariant) {
+    for (const NamedKernels& variant : everyRowKernels())
+        for (uint32_t f : {0u, 1u, 97u, 128u, 255u})
+            for (const Tint& tint : kTints)
+                for (int count : {1, 3, 4, 5, 8, 13, 64}) {
+                    const std::vector<uint8_t> top = randomPixels(count, random);
+                    const std::vector<uint8_t> bottom = randomPixels(count, random);
+                    const std::vector<uint8_t> backdrop = randomPixels(count, random);
+                    std::vector<uint8_t> expected = backdrop, got = backdrop;
+                    const uint32_t* factors = tint.on ? &tint.factors : nullptr;
+                    plain.blendLerpedRow(expected.data(), top.data(), bottom.data(), count, f,
+                                         factors);
+                    variant.kernels->blendLerpedRow(got.data(), top.data(), bottom.data(), count, f,
+                                                    factors);
+                    ASSERT_EQ(got, expected)
+                        << variant.name << ", f " << f << ", " << tint.name << ", " << count;
+                }
+}
+
+// The taps' pair form (a clamped tap reads its neighbour with weight 0, or 256 from the left)
+// gives what tap() itself says: i0 weighted 256 - f, i1 weighted f.
+TEST_F(RowKernelsTest, ResampledRowsMatchTheTapsOnEveryVariant) {
+    struct Row {
+        int imageWidth, x0, x1; // the window's columns
+    };
+    const Row rows[] = {{23, 0, 23}, {30, 4, 19}, {1, 0, 1}, {2, 0, 2}, {2, 1, 2}, {16, 15, 16}};
+    for (const NamedKernels& variant : everyRowKernels())
+        for (const Row& row : rows)
+            for (double scale : {0.3, 1.0, 1.6875, 7.0})
+                for (double start : {-2.7, -0.5, 0.0, 0.49, 3.3}) {
+                    const std::vector<uint8_t> source = randomPixels(row.imageWidth, random);
+                    const int count = 2 + int((row.x1 - row.x0) * scale) + 3;
+                    ColumnTaps taps;
+                    taps.resize(count);
+                    std::vector<uint8_t> expected(count * 4);
+                    for (int i = 0; i < count; ++i) {
+                        const double position = row.x0 + start + i / scale;
+                        const Tap t = tap(int64_t(position * kFixedOne), row.x0, row.x1);
+                        taps.set(i, t, row.imageWidth);
+                        for (int c = 0; c < 4; ++c)
+                            expected[i * 4 + c] =
+                                static_cast<uint8_t>((source[t.i0 * 4 + c] * (256 - t.f) +
+                                                      source[t.i1 * 4 + c] * t.f + 128) >>
+                                                     8);
+                    }
+                    for (std::size_t from : {std::size_t(0), std::size_t(1)}) {
+                        std::vector<uint8_t> got(count * 4, 0), want = expected;
+                        std::fill(want.begin(), want.begin() + from * 4, 0);
+                        variant.kernels->resampleRow(got.data(), source.data(), taps, from, count);
+                        ASSERT_EQ(got, want) << variant.name << ", image " << row.imageWidth
+                                             << " window " << row.x0 << "-" << row.x1 << ", scale "
+                                             << scale << ", start " << start << ", from " << from;
+                    }
+                }
+}
+
+} // namespace
+} // namespace engine::pixel
