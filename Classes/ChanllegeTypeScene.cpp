@@ -8,6 +8,7 @@
 #include "SceneMediator.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -35,6 +36,14 @@ void addDialogButton(PopupLayer& dialog, int tag) {
     for (const DialogButton& b : kDialogButtons)
         if (b.tag == tag)
             dialog.addButton(gameImage(b.normal), gameImage(b.pressed), "", tag);
+}
+
+// Half the screen, but never narrower than on a 3:2 screen: below that the prompt's line runs off
+// the panel and the two buttons run into each other.
+constexpr float kNarrowestDialogWidth = 960.0f / 2;
+
+Size dialogSize(Size visible) {
+    return {std::max(visible.width / 2, kNarrowestDialogWidth), visible.height / 2};
 }
 
 } // namespace
@@ -208,7 +217,7 @@ float ChanllegeTypeScene::getCurrentScore(int) const {
 }
 
 void ChanllegeTypeScene::showGoodResultPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     dialog->setContentText(gameText(TextId::LevelScore, getCurrentScore(currentIndex)), 20,
@@ -224,7 +233,7 @@ void ChanllegeTypeScene::showGoodResultPopupDlg() {
 }
 
 void ChanllegeTypeScene::showBadResultPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     std::string total = gameText(TextId::RunTotal, totalScore);
@@ -240,7 +249,7 @@ void ChanllegeTypeScene::showBadResultPopupDlg() {
 }
 
 void ChanllegeTypeScene::showPromptPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", visibleSize / 2);
+    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
         return;
     dialog->setTitle(gameText(TextId::PromptTitle), 30, {255, 0, 0});

@@ -4,6 +4,8 @@
 #include "GameText.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 bool HuemindHelpScene::init() {
@@ -22,18 +24,30 @@ void HuemindHelpScene::onEnter() {
     float w = visibleSize.width, h = visibleSize.height;
     struct Page {
         const char* image;
-        Vec2 anchor, position;
-    } pages[] = {{"help1.png", {0, 0.5f}, {0, h * 3 / 4}},
-                 {"help2.png", {0, 0.5f}, {w / 2, h * 3 / 4}},
-                 {"help3.png", {0, 0}, {0, 0}},
-                 {"help4.png", {0, 0}, {w / 2, 0}}};
-    for (const Page& page : pages)
-        if (Sprite* sprite = Sprite::create(gameImage(page.image))) {
+        Vec2 anchor, position, quarterCentre;
+    } pages[] = {{"help1.png", {0, 0.5f}, {0, h * 3 / 4}, {w / 4, h * 3 / 4}},
+                 {"help2.png", {0, 0.5f}, {w / 2, h * 3 / 4}, {w * 3 / 4, h * 3 / 4}},
+                 {"help3.png", {0, 0}, {0, 0}, {w / 4, h / 4}},
+                 {"help4.png", {0, 0}, {w / 2, 0}, {w * 3 / 4, h / 4}}};
+    for (const Page& page : pages) {
+        Sprite* sprite = Sprite::create(gameImage(page.image));
+        if (!sprite)
+            continue;
+        // A page drawn for a full 3:2 screen fills its quarter at half size. Where a quarter is
+        // narrower than that, the page shrinks to fit it, keeping its shape, centred in it.
+        Size size = sprite->getContentSize();
+        float fit = std::min(w / 2 / size.width, h / 2 / size.height);
+        if (fit >= 0.5f) {
             sprite->setScale(0.5f);
             sprite->setAnchorPoint(page.anchor);
             sprite->setPosition(page.position);
-            addChild(sprite, 0);
+        } else {
+            sprite->setScale(fit);
+            sprite->setAnchorPoint({0.5f, 0.5f});
+            sprite->setPosition(page.quarterCentre);
         }
+        addChild(sprite, 0);
+    }
 }
 
 void HuemindHelpScene::menuBackCallback(Ref*) {

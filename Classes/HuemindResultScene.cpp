@@ -6,6 +6,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -21,6 +23,17 @@ Label* redLabel(const std::string& text, float size, Vec2 centre) {
     }
     return label;
 }
+
+// The corner buttons' margin, kept between a caption and a button as well.
+constexpr float kMargin = 10;
+
+// How far `caption` must rise to stay a margin away from `button`: 0 when it is clear already.
+float liftToClear(const Rect& caption, const Rect& button) {
+    bool apart =
+        caption.minX() >= button.maxX() + kMargin || caption.maxX() <= button.minX() - kMargin ||
+        caption.minY() >= button.maxY() + kMargin || caption.maxY() <= button.minY() - kMargin;
+    return apart ? 0 : button.maxY() + kMargin - caption.minY();
+}
 } // namespace
 
 bool HuemindResultScene::init() {
@@ -33,7 +46,7 @@ bool HuemindResultScene::init() {
                                         Sprite::create(gameImage("continue_selected.png")), onBack);
     if (next)
         next->setTag(kTagContinue);
-    placeInCorner(*this, next, Corner::BottomRight, 0);
+    continueButton = placeInCorner(*this, next, Corner::BottomRight, 0);
     return true;
 }
 
@@ -46,9 +59,13 @@ void HuemindResultScene::onEnter() {
     answerContainer = ShapeContainer::createWithContainer(sourceContainer);
     if (!referenceContainer || !answerContainer)
         return;
+    // Half size: each copy fills half of a screen like the one the figure was laid out for. A
+    // figure laid out for a wider screen (the window shrank since) shrinks to keep to its half.
+    Size laidOut = sourceContainer->getContentSize();
+    float scale = 0.5f * std::min({1.0f, w / laidOut.width, h / laidOut.height});
     for (ShapeContainer* copy : {referenceContainer, answerContainer}) {
         copy->_touchMode = ShapeContainer::kTouchModeReview;
-        copy->setScale(0.5f);
+        copy->setScale(scale);
         copy->setIgnoreAnchorPointForPosition(false);
         copy->setAnchorPoint({0.5f, 0.5f});
     }
@@ -58,11 +75,22 @@ void HuemindResultScene::onEnter() {
     referenceContainer->setPosition({s.width / 2, h / 2});
     referenceContainer->showWithOriColor();
     addChild(referenceContainer);
-    addChild(redLabel(gameText(TextId::ReferenceAnswer), 25, {s.width / 2, captionY}));
+    Label* referenceCaption =
+        redLabel(gameText(TextId::ReferenceAnswer), 25, {s.width / 2, captionY});
+    addChild(referenceCaption);
 
     answerContainer->setPosition({w - s.width / 2, h / 2});
     addChild(answerContainer);
-    addChild(redLabel(gameText(TextId::YourAnswer), 25, {w - s.width / 2, captionY}));
+    Label* answerCaption = redLabel(gameText(TextId::YourAnswer), 25, {w - s.width / 2, captionY});
+    addChild(answerCaption);
+    // On narrow screens the continue button comes up to the answer's caption. Both captions then
+    // rise together, staying level and under their figures, to a margin above the button.
+    float lift = answerCaption && continueButton ? liftToClear(answerCaption->getBoundingBox(),
+                                                               continueButton->getBoundingBox())
+                                                 : 0;
+    for (Label* caption : {referenceCaption, answerCaption})
+        if (caption && lift > 0)
+            caption->setPosition(caption->getPosition() + Vec2{0, lift});
 
     const char* verdict = gameText(sourceContainer->isColorFilledRight() ? TextId::RightVerdict
                                                                          : TextId::WrongVerdict);

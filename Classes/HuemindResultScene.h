@@ -4,6 +4,7 @@
 
 #include "BaseScene.h"
 #include "ShapeContainer.h"
+#include "engine/ui/Menu.h"
 
 class HuemindResultScene : public BaseScene {
 public:
@@ -18,4 +19,5 @@ public:
     ShapeContainer* sourceContainer = nullptr;
     ShapeContainer* referenceContainer = nullptr; // children of this scene
     ShapeContainer* answerContainer = nullptr;
+    engine::MenuItem* continueButton = nullptr; // a child's item; the captions keep clear of it
 };

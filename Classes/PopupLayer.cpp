@@ -10,12 +10,23 @@
 using namespace engine;
 
 namespace {
-Size windowSize() {
-    return Director::instance().getWinSize();
+// The area the dialog covers: the scene it is shown on, which keeps the layout it was built for
+// when the window is resized under it; before it is added, the window.
+Size windowSize(const Node& dialog) {
+    const Node* root = &dialog;
+    while (root->getParent())
+        root = root->getParent();
+    return root != &dialog ? root->getContentSize() : Director::instance().getWinSize();
 }
-Vec2 windowCentre() {
-    Size win = windowSize();
+Vec2 windowCentre(const Node& dialog) {
+    Size win = windowSize(dialog);
     return {win.width / 2, win.height / 2};
+}
+
+// Its top edge 10 units below the top edge of the panel.
+Vec2 iconPosition(const Node& dialog, Size dialogSize, const Sprite& icon) {
+    Vec2 centre = windowCentre(dialog);
+    return {centre.x, centre.y + dialogSize.height / 2 - icon.getContentSize().height / 2 - 10};
 }
 
 Label* dialogLabel(const std::string& text, float fontSize, Color3B color) {
@@ -86,10 +97,8 @@ void PopupLayer::addIcon(const std::string& imageFile, int) {
         logf("PopupLayer: icon image '%s' is missing; the dialog shows no icon", imageFile.c_str());
         return;
     }
-    Vec2 centre = windowCentre();
     icon->setAnchorPoint({0.5f, 0.5f});
-    icon->setPosition(
-        {centre.x, centre.y + dialogSize.height / 2 - icon->getContentSize().height / 2 - 10});
+    icon->setPosition(iconPosition(*this, dialogSize, *icon));
     setDlgIcon(icon);
 }
 
@@ -102,7 +111,7 @@ bool PopupLayer::addButton(const std::string& normalImage, const std::string& pr
         return false;
     }
     button->setTag(tag);
-    button->setPosition(windowCentre());
+    button->setPosition(windowCentre(*this));
     if (Label* label = dialogLabel(title, 20, {0, 0, 0})) {
         Size size = button->getContentSize();
         label->setPosition({size.width / 2, size.height / 2});
@@ -116,6 +125,11 @@ void PopupLayer::onEnter() {
     ColorLayer::onEnter();
     if (MenuButton && MenuButton->getParent())
         return; // already laid out; a dialog is shown once
+    // Made before it knew its scene: it covers the scene, and the icon sits on the panel there.
+    if (getContentSize() != windowSize(*this))
+        setContentSize(windowSize(*this));
+    if (DlgIcon)
+        DlgIcon->setPosition(iconPosition(*this, dialogSize, *DlgIcon));
     NineSliceSprite* panel = Sprite9BackGround.get();
     if (!panel) {
         backgroundFinish(); // no panel to pop in: the buttons must still be reachable
@@ -124,7 +138,7 @@ void PopupLayer::onEnter() {
     if (panel->getParent())
         return;
     panel->setContentSize(dialogSize);
-    panel->setPosition(windowCentre());
+    panel->setPosition(windowCentre(*this));
     addChild(panel, 0, 0);
     panel->runAction(Sequence::create({ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f),
                                        ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 1.0f),
@@ -139,14 +153,14 @@ void PopupLayer::backgroundFinish() {
     if (!MenuButton || MenuButton->getParent())
         return;
     addChild(MenuButton.get());
-    Size win = windowSize();
+    Size win = windowSize(*this);
     const auto& buttons = MenuButton->getChildren();
     float spacing = dialogSize.width / static_cast<float>(buttons.size() + 1);
     float y = win.height / 2 - dialogSize.height / 3;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setPosition(
             {win.width / 2 - dialogSize.width / 2 + static_cast<float>(i + 1) * spacing, y});
-    Vec2 centre = windowCentre();
+    Vec2 centre = windowCentre(*this);
     if (LabelTitle) {
         LabelTitle->setPosition({centre.x, centre.y + dialogSize.height / 2 - 35});
         addChild(LabelTitle.get());

@@ -75,8 +75,12 @@ ShapeContainer* ShapeContainer::createWithContainer(ShapeContainer* source) {
             copies.push_back(copy);
         }
     }
-    return createAutoreleased(new ShapeContainer,
-                              [&](ShapeContainer& figure) { return figure.initWithArray(copies); });
+    ShapeContainer* copy = createAutoreleased(
+        new ShapeContainer, [&](ShapeContainer& figure) { return figure.initWithArray(copies); });
+    // The figure as it was laid out, even when the window has changed size since.
+    if (copy && source)
+        copy->setContentSize(source->getContentSize());
+    return copy;
 }
 
 const std::vector<ShapeSprite*>&

@@ -49,6 +49,19 @@ void FrameLoop::present(PixelRect changed) {
     }
 }
 
+void FrameLoop::resizeSurface(int width, int height) {
+    host_.resizeSurface(width, height);
+    resized(width, height);
+}
+
+// Drawn and shown at once, even while the loop is stopped: until then the surface would show the
+// old frame stretched, or nothing.
+void FrameLoop::resized(int width, int height) {
+    Director& director = Director::instance();
+    director.setFrameSize(width, height);
+    currentFrame();
+}
+
 void FrameLoop::deliver(const HostEvent& event) {
     using Kind = HostEvent::Kind;
     if (event.kind == Kind::Quit) {
@@ -77,7 +90,7 @@ void FrameLoop::deliver(const HostEvent& event) {
         app_.applicationWillEnterForeground();
         break;
     case Kind::Resize:
-        director.setFrameSize(event.width, event.height);
+        resized(event.width, event.height);
         break;
     case Kind::Exposed:
     case Kind::Quit:

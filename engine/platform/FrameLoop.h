@@ -28,10 +28,13 @@ public:
     Application& app() { return app_; }
     // The frame as it is now, drawn (and presented) first if anything changed since.
     const Image& currentFrame();
+    // The host's surface becomes this size, then everything follows as after a resize event.
+    void resizeSurface(int width, int height);
 
 private:
     void deliver(const HostEvent& event);
     void present(PixelRect changed);
+    void resized(int width, int height);
     void pace();
 
     Host& host_;

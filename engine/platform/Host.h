@@ -31,6 +31,9 @@ public:
     // The surface's size in physical pixels.
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+    // Makes the surface this many pixels, as its user resizing the window would (the script's
+    // `resize`). The frame loop then treats it as a resize event.
+    virtual void resizeSurface(int width, int height) = 0;
 
     // Called after every real-time frame: returns when the next one is due, `interval` seconds
     // after the last on the platform's own clock. A host whose frames are called by someone else

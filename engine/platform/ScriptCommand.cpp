@@ -1,7 +1,10 @@
 #include "engine/platform/ScriptCommand.h"
 
+#include "engine/platform/CommandLine.h"
+
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -93,6 +96,21 @@ ScriptLine parseShot(const Words& w, Kind) {
     return ok({Kind::Shot, 0, {}, std::string(w[1])});
 }
 
+// resize W H: the surface's new pixel size, each side as `--size` allows.
+ScriptLine parseResize(const Words& w, Kind) {
+    if (w.size() != 3)
+        return wrongCount(w, "two whole numbers W H");
+    long long width = 0, height = 0;
+    if (!toCount(w[1], width) || !toCount(w[2], height) || width < 1 || height < 1 ||
+        width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return fail("resize: W and H must be whole numbers from 1 to " +
+                    std::to_string(kMaxSurfaceSide));
+    ScriptCommand command{Kind::Resize, 0, {}, {}};
+    command.width = static_cast<int>(width);
+    command.height = static_cast<int>(height);
+    return ok(std::move(command));
+}
+
 // background, foreground, dump, quit: no arguments.
 ScriptLine parseBare(const Words& w, Kind kind) {
     if (w.size() != 1)
@@ -115,6 +133,7 @@ constexpr CommandSyntax kCommands[] = {
     {"up", Kind::Up, parsePoint},
     {"key", Kind::KeyBack, parseKey},
     {"shot", Kind::Shot, parseShot},
+    {"resize", Kind::Resize, parseResize},
     {"background", Kind::Background, parseBare},
     {"foreground", Kind::Foreground, parseBare},
     {"dump", Kind::Dump, parseBare},

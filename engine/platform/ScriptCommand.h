@@ -22,12 +22,14 @@ struct ScriptCommand {
         Foreground,
         Dump,
         Shot,
+        Resize,
         Quit
     };
     Kind kind = Kind::Quit;
-    long long frames = 0; // Frames (`wait S` becomes round(S * 60) frames)
-    Vec2 point;           // Tap, Down, Move, Up: design units, origin bottom left, y up
-    std::string file;     // Shot
+    long long frames = 0;      // Frames (`wait S` becomes round(S * 60) frames)
+    Vec2 point;                // Tap, Down, Move, Up: design units, origin bottom left, y up
+    std::string file;          // Shot
+    int width = 0, height = 0; // Resize: the surface's new size in pixels
 };
 
 struct ScriptLine {

@@ -78,6 +78,10 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
             shotFailed_ = true;
         }
         return true;
+    // As a window resize arrives between two frames: the next frame shows the new size.
+    case Kind::Resize:
+        loop_.resizeSurface(command.width, command.height);
+        return frames(1);
     case Kind::Quit:
         return false;
     }

@@ -16,20 +16,23 @@ void collect(const json& node, const std::function<bool(const json&)>& match,
         for (const json& child : node["children"])
             collect(child, match, out);
 }
-
-bool isButton(const json& n) {
-    return n["type"].get<std::string>().rfind("MenuItem", 0) == 0;
-}
 } // namespace
 
-GameDriver::GameDriver(std::filesystem::path store)
+bool GameDriver::isButton(const json& node) {
+    return node["type"].get<std::string>().rfind("MenuItem", 0) == 0;
+}
+
+GameDriver::GameDriver(std::filesystem::path store, const std::string& size)
     : store_(std::move(store)), ownStore_(store_.empty()) {
     static int serial = 0;
     if (ownStore_)
         store_ = std::filesystem::temp_directory_path() /
                  ("huemind-driver-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        HUEMIND_EXE, "--headless", "--script", "-", "--store", store_.string()});
+    std::vector<std::string> argv{HUEMIND_EXE, "--headless", "--script",
+                                  "-",         "--store",    store_.string()};
+    if (!size.empty())
+        argv.insert(argv.end(), {"--size", size});
+    game_ = std::make_unique<ChildProcess>(argv);
 }
 
 GameDriver::~GameDriver() {

@@ -13,8 +13,9 @@
 
 class GameDriver {
 public:
-    // A fresh store of its own unless `store` is given (to test what survives a restart).
-    explicit GameDriver(std::filesystem::path store = {});
+    // A fresh store of its own unless `store` is given (to test what survives a restart); a
+    // surface of `size` pixels ("WxH") when given, else the default one.
+    explicit GameDriver(std::filesystem::path store = {}, const std::string& size = {});
     ~GameDriver();
     int quit(); // the exit code
 
@@ -28,6 +29,7 @@ public:
 
     static std::vector<nlohmann::json>
     find(const nlohmann::json& tree, const std::function<bool(const nlohmann::json&)>& match);
+    static bool isButton(const nlohmann::json& node);
     static nlohmann::json button(const nlohmann::json& tree, int tag);
     // The top-right back button of a screen (it carries no tag on some screens).
     static nlohmann::json topRightButton(const nlohmann::json& tree);

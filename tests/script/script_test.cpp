@@ -127,6 +127,8 @@ TEST_F(ScriptRun, CommandsAdvanceTheVirtualClock) {
         // In the background the frame loop is stopped: frames pass, the clock does not.
         {"frames 5\nbackground\nframes 10\ndump\nforeground\nframes 1\ndump\n", {5, 6}, 0},
         {"dump\nquit\ndump\n", {0}, 0},
+        // A resize, like a window's, is followed by one frame.
+        {"resize 800 800\ndump\n", {1}, 0},
         // The demo ends itself on the back key, which ends the run.
         {"dump\nkey back\ndump\n", {0}, 0},
         // A shot that cannot be written is reported; the run goes on but does not succeed.
@@ -145,8 +147,10 @@ TEST_F(ScriptRun, CommandsAdvanceTheVirtualClock) {
 }
 
 TEST_F(ScriptRun, BadLineStopsTheRunNamingIt) {
-    const char* bad[] = {"jump 3", "frames -1", "frames 2.5", "frames",  "frames 1 2", "wait -1",
-                         "wait x", "tap 10",    "tap a b",    "key esc", "dump now",   "shot"};
+    const char* bad[] = {"jump 3",     "frames -1",    "frames 2.5",      "frames",
+                         "frames 1 2", "wait -1",      "wait x",          "tap 10",
+                         "tap a b",    "key esc",      "dump now",        "shot",
+                         "resize 640", "resize 0 640", "resize 9000 640", "resize 64.5 64"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         RunResult run = runScript(std::string("dump\n# fine so far\n") + line + "\ndump\n");

@@ -5,6 +5,8 @@
 #include "engine/platform/posix/PosixPaths.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -40,6 +42,17 @@ public:
 
     int pixelWidth() const override { return pixelSize().first; }
     int pixelHeight() const override { return pixelSize().second; }
+
+    // The window is sized in points; on a high-DPI screen a point is more than one pixel.
+    void resizeSurface(int width, int height) override {
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        auto [pixW, pixH] = pixelSize();
+        double sx = pixW > 0 ? static_cast<double>(winW) / pixW : 1;
+        double sy = pixH > 0 ? static_cast<double>(winH) / pixH : 1;
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width * sx))),
+                          std::max(1, static_cast<int>(std::lround(height * sy))));
+    }
 
     // Only what changed goes into the window's surface and on to the screen. A new surface (the
     // window was resized) or a window that lost its picture gets the whole frame.

@@ -21,6 +21,10 @@ public:
     void pollEvents(std::vector<HostEvent>& out) override;
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
+    void resizeSurface(int width, int height) override {
+        width_ = width;
+        height_ = height;
+    }
     void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
     bool hasLoaderThread() const override { return true; }
     std::string defaultAssetRoot() const override;
