@@ -4,6 +4,8 @@
 
 #include "engine/render/Image.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,14 @@ enum class VAlign { Top, Center, Bottom };
 
 class Font {
 public:
-    // Loads a .ttf/.otf (first face) or a face of a .ttc. Null when the file is missing or broken.
-    static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0);
+    // Why a file's bytes must not be loaded (empty when they may): a check the caller adds in
+    // front of the font's own structure check, such as the asset manifest's.
+    using FileCheck = std::function<std::string(const std::vector<uint8_t>& bytes)>;
+
+    // Loads a .ttf/.otf (first face) or a face of a .ttc. Null (with a log line) when the file
+    // is missing, refused by `check`, or broken.
+    static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0,
+                                      const FileCheck& check = {});
     ~Font();
     bool hasGlyph(char32_t codepoint) const;
     const std::string& path() const;
@@ -47,8 +55,8 @@ struct RenderedText {
 RenderedText renderText(const std::string& utf8, const Font& font,
                         const std::vector<const Font*>& fallbacks, const TextStyle& style);
 
-// Fonts by file path, loaded once.
-std::shared_ptr<Font> cachedFont(const std::string& path);
+// Fonts by file path, loaded once (with `check`, the first time).
+std::shared_ptr<Font> cachedFont(const std::string& path, const Font::FileCheck& check = {});
 void clearFontCache();
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/scene/Label.h"
 
 #include "engine/app/Director.h"
-#include "engine/assets/FileSystem.h"
+#include "engine/assets/ShippedFont.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 
@@ -72,8 +72,8 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
 }
 
 void Label::loadFont() {
-    std::shared_ptr<Font> defaultFont = cachedFont(files::assetPath(kDefaultFontFile));
-    font_ = fontFile_ == kDefaultFontFile ? defaultFont : cachedFont(files::assetPath(fontFile_));
+    std::shared_ptr<Font> defaultFont = shippedFont(kDefaultFontFile);
+    font_ = fontFile_ == kDefaultFontFile ? defaultFont : shippedFont(fontFile_);
     fallback_.reset();
     if (!font_) {
         if (fontFile_ != kDefaultFontFile)
