@@ -21,19 +21,28 @@ bool Font::hasGlyph(char32_t codepoint) const {
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex, const FileCheck& check) {
-    auto impl = std::make_unique<Impl>();
-    impl->path = path;
+    std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, impl->data, error)) {
+    if (!readWholeFile(path, bytes, error)) {
         logf("font: cannot read '%s': %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    if (impl->data.empty()) {
-        logf("font: cannot load '%s': the file is empty", path.c_str());
+    if (std::string refusal = check && !bytes.empty() ? check(bytes) : std::string();
+        !refusal.empty()) {
+        logf("font: refused '%s': %s", path.c_str(), refusal.c_str());
         return nullptr;
     }
-    if (std::string refusal = check ? check(impl->data) : std::string(); !refusal.empty()) {
-        logf("font: refused '%s': %s", path.c_str(), refusal.c_str());
+    return fromBytes(path, std::move(bytes), faceIndex);
+}
+
+std::shared_ptr<Font> Font::fromBytes(const std::string& name, std::vector<uint8_t> bytes,
+                                      int faceIndex) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = name;
+    impl->data = std::move(bytes);
+    const std::string& path = impl->path;
+    if (impl->data.empty()) {
+        logf("font: cannot load '%s': the file is empty", path.c_str());
         return nullptr;
     }
     // Only a file the check passes reaches the library, which trusts every offset in it.

@@ -25,6 +25,9 @@ public:
     // is missing, refused by `check`, or broken.
     static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0,
                                       const FileCheck& check = {});
+    // The same from bytes in memory; `name` stands for the file in log lines and path().
+    static std::shared_ptr<Font> fromBytes(const std::string& name, std::vector<uint8_t> bytes,
+                                           int faceIndex = 0);
     ~Font();
     bool hasGlyph(char32_t codepoint) const;
     const std::string& path() const;
