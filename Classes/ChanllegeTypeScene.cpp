@@ -1,8 +1,6 @@
 #include "ChanllegeTypeScene.h"
 
-#include "ColorPicker.h"
 #include "CornerButton.h"
-#include "FigureBuilder.h"
 #include "GameSettings.h"
 #include "PopupLayer.h"
 #include "ReadyGo.h"
@@ -72,12 +70,6 @@ void ChanllegeTypeScene::onEnter() {
 
 // The catalogue ------------------------------------------------------------------------------
 
-void ChanllegeTypeScene::appendFigures(const std::vector<FigureDef>& definitions) {
-    auto create = [this](const std::string& frame, Vec2 p) { return createShapeSprite(frame, p); };
-    for (ShapeContainer* figure : buildFigures(definitions, visibleOrigin, visibleSize, create))
-        pushBackContainer(figure);
-}
-
 void ChanllegeTypeScene::initEasyGameData() {
     appendFigures(easyFigures());
     appendFigures(hardFigures());
@@ -90,17 +82,14 @@ void ChanllegeTypeScene::initHardGameData() {
 void ChanllegeTypeScene::pushBackContainer(ShapeContainer* figure) {
     if (!figure)
         return;
-    figure->setName(kFigureName);
     figure->_touchMode = ShapeContainer::kTouchModeChallengePlay;
-    figures.emplace_back(figure);
+    FigureScene::pushBackContainer(figure);
 }
 
 ShapeSprite* ChanllegeTypeScene::createShapeSprite(const std::string& frameName, Vec2 position) {
-    ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frameName);
+    ShapeSprite* piece = FigureScene::createShapeSprite(frameName, position);
     if (!piece)
         return nullptr;
-    piece->setPosition(position);
-    piece->_selectedColorCallback = [this] { return getSelectedColor(); };
     piece->_filledStateCallback = [this](ShapeContainer* figure, bool right) {
         checkColorFilledState(figure, right);
     };
@@ -129,16 +118,7 @@ void ChanllegeTypeScene::showShapeContainer() {
     hideShapeContainer();
     if (currentIndex == -1)
         currentIndex = 0;
-    ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
-    if (!figure)
-        return;
-    figure->updateAllShapesColor();
-    addChild(figure);
-}
-
-void ChanllegeTypeScene::hideShapeContainer() {
-    if (getChildByName(kFigureName))
-        removeChildByName(kFigureName, true);
+    showFigure(getShapeContainerByIndex(currentIndex));
 }
 
 void ChanllegeTypeScene::reSetTimerBar() {
@@ -197,11 +177,7 @@ void ChanllegeTypeScene::checkColorFilledState(ShapeContainer* figure, bool) {
         showGoodResultPopupDlg();
 }
 
-void ChanllegeTypeScene::menuOnItemClick(Ref* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item)
-        return;
-    int tag = item->getTag();
+void ChanllegeTypeScene::onButtonPressed(int tag) {
     if (tag == kTagDone) {
         ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
         if (!figure || !figure->_fillStarted)
@@ -218,31 +194,13 @@ void ChanllegeTypeScene::menuOnItemClick(Ref* sender) {
             showPromptPopupDlg();
         else
             SceneMediator::getInstance()->gotoStartScene();
-    } else if (color_picker::isColorTag(tag)) {
-        updateColorMenu(colorMenu, tag);
-        selectedColor = getColorByTag(tag);
     }
 }
 
 // The colour picker --------------------------------------------------------------------------
 
 void ChanllegeTypeScene::showColorMenu() {
-    colorMenu = color_picker::build(visibleSize, visibleOrigin,
-                                    [this](Ref* sender) { menuOnItemClick(sender); });
-    if (!colorMenu)
-        return;
-    updateColorMenu(colorMenu, color_picker::kFirstTag);
-    colorMenu->setName(kColorMenuName);
-    addChild(colorMenu, 0);
-}
-
-void ChanllegeTypeScene::updateColorMenu(Menu* menu, int tag) {
-    color_picker::showSelected(menu, tag);
-    selectedColor = getColorByTag(tag);
-}
-
-Color4F ChanllegeTypeScene::getColorByTag(int tag) const {
-    return color_picker::colorByTag(tag);
+    addColorMenu(0, kColorMenuName);
 }
 
 // Scoring and the dialogs --------------------------------------------------------------------

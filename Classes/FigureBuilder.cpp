@@ -14,26 +14,12 @@ ShapeContainer* buildFigure(const FigureDef& definition, Vec2 centre,
             logf("figure %s: piece '%s' cannot be made; figure left out", definition.id, def.frame);
             return nullptr;
         }
-        switch (def.scaleKind) {
-        case PieceDef::Scale::None:
-            break;
-        case PieceDef::Scale::Uniform:
-            piece->setScale(def.scale);
-            break;
-        case PieceDef::Scale::XOnly:
-            piece->setScaleX(def.scale);
-            break;
-        case PieceDef::Scale::YOnly:
-            piece->setScaleY(def.scale);
-            break;
-        }
-        if (def.rotation != 0)
-            piece->setRotation(def.rotation);
-        if (def.offset != OffsetRule::None) {
-            Size size = piece->getContentSize();
-            Offset offset = pieceOffset(def, size.width, size.height);
-            piece->setPosition({centre.x + offset.x, centre.y + offset.y});
-        }
+        Size size = piece->getContentSize();
+        PiecePlacement placement = placePiece(def, size.width, size.height);
+        piece->setScaleX(placement.scaleX);
+        piece->setScaleY(placement.scaleY);
+        piece->setRotation(placement.rotation);
+        piece->setPosition({centre.x + placement.offset.x, centre.y + placement.offset.y});
         pieces.push_back(piece);
         held.emplace_back(piece);
     }

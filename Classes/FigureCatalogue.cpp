@@ -156,6 +156,14 @@ const std::vector<FigureDef>& difficultFigures() {
     return figures;
 }
 
+std::vector<const FigureDef*> allFigures() {
+    std::vector<const FigureDef*> all;
+    for (const auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
+        for (const FigureDef& figure : *set)
+            all.push_back(&figure);
+    return all;
+}
+
 Offset pieceOffset(const PieceDef& piece, float w, float h) {
     const float qw = w / 4; // a quarter of the frame: half of a half-size piece
     const float qh = h / 4;
@@ -208,4 +216,24 @@ Offset pieceOffset(const PieceDef& piece, float w, float h) {
         return {0, narrow(-0.75 * 0.4 * h)};
     }
     return {0, 0};
+}
+
+PiecePlacement placePiece(const PieceDef& piece, float contentWidth, float contentHeight) {
+    PiecePlacement placement;
+    switch (piece.scaleKind) {
+    case Scale::None:
+        break;
+    case Scale::Uniform:
+        placement.scaleX = placement.scaleY = piece.scale;
+        break;
+    case Scale::XOnly:
+        placement.scaleX = piece.scale;
+        break;
+    case Scale::YOnly:
+        placement.scaleY = piece.scale;
+        break;
+    }
+    placement.rotation = piece.rotation;
+    placement.offset = pieceOffset(piece, contentWidth, contentHeight);
+    return placement;
 }

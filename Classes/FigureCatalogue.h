@@ -61,6 +61,9 @@ const std::vector<FigureDef>& easyFigures();      // level 1: E1..E11
 const std::vector<FigureDef>& hardFigures();      // level 2: H1..H7
 const std::vector<FigureDef>& difficultFigures(); // level 3: D1..D5
 
+// Every figure of the three sets, easiest first: the order of the challenge run.
+std::vector<const FigureDef*> allFigures();
+
 struct Offset {
     float x, y;
 };
@@ -69,3 +72,13 @@ struct Offset {
 // decimal constants are computed in double precision and narrowed; the quarter steps stay in single
 // precision.
 Offset pieceOffset(const PieceDef& piece, float contentWidth, float contentHeight);
+
+// Where and how a piece sits in its figure: anchored at its frame's centre, scaled on each axis,
+// turned clockwise, then moved to c + offset. The game's figures and the art's pictures of them
+// both place their pieces from this.
+struct PiecePlacement {
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0; // degrees clockwise
+    Offset offset{0, 0};
+};
+PiecePlacement placePiece(const PieceDef& piece, float contentWidth, float contentHeight);

@@ -9,16 +9,24 @@ constexpr engine::Color4F kPalette[kPaletteSize] = {
     {0.698f, 0.333f, 0.981f, 1.0f}, // purple
 };
 
+constexpr const char* kNames[kPaletteSize] = {"red", "green", "blue", "yellow", "purple"};
+
+int paletteIndex(int index) {
+    int i = index % kPaletteSize;
+    return i < 0 ? i + kPaletteSize : i;
+}
+
 uint8_t toByte(float component) {
     return static_cast<uint8_t>(component * 255.0f);
 }
 } // namespace
 
 engine::Color4F rand_game_color(int index) {
-    int i = index % kPaletteSize;
-    if (i < 0)
-        i += kPaletteSize;
-    return kPalette[i];
+    return kPalette[paletteIndex(index)];
+}
+
+const char* game_color_name(int index) {
+    return kNames[paletteIndex(index)];
 }
 
 engine::Color3B tint_bytes(const engine::Color4F& color) {

@@ -1,13 +1,9 @@
 #include "HuemindGameScene.h"
 
-#include "ColorPicker.h"
 #include "CornerButton.h"
-#include "FigureBuilder.h"
-#include "FigureCatalogue.h"
 #include "GameRandom.h"
 #include "HuemindResultScene.h"
 #include "SceneMediator.h"
-#include "engine/scene/Sprite.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,29 +36,10 @@ void HuemindGameScene::onEnter() {
         }
         needsData = false;
     }
-    removeChildByName(kFigureName, true);
-    if (shapeContainers.empty())
+    hideShapeContainer();
+    if (figures.empty())
         return;
-    ShapeContainer* figure = shapeContainers[game_rand_index(shapeContainers.size())].get();
-    figure->updateAllShapesColor();
-    addChild(figure, 0);
-}
-
-ShapeSprite* HuemindGameScene::createShapeSprite(const std::string& frameName, Vec2 position) {
-    ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frameName);
-    if (!piece)
-        return nullptr;
-    piece->setPosition(position);
-    piece->_selectedColorCallback = [this] { return getSelectedColor(); };
-    return piece;
-}
-
-void HuemindGameScene::appendFigures(const std::vector<FigureDef>& definitions) {
-    auto create = [this](const std::string& frame, Vec2 p) { return createShapeSprite(frame, p); };
-    for (ShapeContainer* figure : buildFigures(definitions, visibleOrigin, visibleSize, create)) {
-        figure->setName(kFigureName);
-        shapeContainers.emplace_back(figure);
-    }
+    showFigure(figures[game_rand_index(figures.size())].get());
 }
 
 void HuemindGameScene::initEasyGameData() {
@@ -76,26 +53,10 @@ void HuemindGameScene::initDifficultGameData() {
 }
 
 void HuemindGameScene::initColorMenu() {
-    colorMenu = color_picker::build(visibleSize, visibleOrigin,
-                                    [this](Ref* sender) { menuOnItemClick(sender); });
-    updateColorMenu(colorMenu, color_picker::kFirstTag);
-    addChild(colorMenu, 1);
+    addColorMenu(1);
 }
 
-void HuemindGameScene::updateColorMenu(Menu* menu, int tag) {
-    color_picker::showSelected(menu, tag);
-    selectedColor = getColorByTag(tag);
-}
-
-Color4F HuemindGameScene::getColorByTag(int tag) const {
-    return color_picker::colorByTag(tag);
-}
-
-void HuemindGameScene::menuOnItemClick(Ref* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item)
-        return;
-    int tag = item->getTag();
+void HuemindGameScene::onButtonPressed(int tag) {
     if (tag == kTagDone) {
         auto* figure = dynamic_cast<ShapeContainer*>(getChildByName(kFigureName));
         if (!figure || !figure->_fillStarted)
@@ -107,14 +68,11 @@ void HuemindGameScene::menuOnItemClick(Ref* sender) {
         }
     } else if (tag == kTagBack) {
         SceneMediator::getInstance()->gotoHuemindMainScene();
-    } else if (color_picker::isColorTag(tag)) {
-        updateColorMenu(colorMenu, tag);
-        selectedColor = getColorByTag(tag);
     }
 }
 
 void HuemindGameScene::describe(nlohmann::json& out) const {
     BaseScene::describe(out);
     out["gameLevel"] = gameLevel;
-    out["figureCount"] = shapeContainers.size();
+    out["figureCount"] = figures.size();
 }

@@ -2,6 +2,7 @@
 
 #include "GamePalette.h"
 #include "ShapeContainer.h"
+#include "TapPoint.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ uint8_t ShapeSprite::renderedAlphaAt(Vec2 world) {
     return pixels.pixels[index * 4 + 3];
 }
 
-// Automation ----------------------------------------------------------------------------------
+// What tests and dumps read -------------------------------------------------------------------
 
 uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {
     if (!getTexture())
@@ -166,90 +167,13 @@ uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {
     return image.row(rect.y + y)[(rect.x + x) * 4 + 3];
 }
 
-std::optional<Vec2> ShapeSprite::tapPoint() const {
-    // The pieces drawn above this one within its figure.
-    std::vector<const ShapeSprite*> above;
-    if (Node* parent = getParent()) {
-        bool after = false;
-        for (auto& sibling : parent->getChildren()) {
-            if (sibling.get() == this)
-                after = true;
-            else if (after)
-                if (auto* piece = dynamic_cast<const ShapeSprite*>(sibling.get()))
-                    above.push_back(piece);
-        }
-    }
-    // Sample this piece's box on a grid of world points.
-    Affine world = nodeToWorldTransform();
-    Size size = getContentSize();
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (Vec2 c :
-         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
-        Vec2 w = world.apply(c);
-        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x);
-        minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
-    }
-    constexpr float kStep = 2.0f;
-    int cols = static_cast<int>((maxX - minX) / kStep) + 1;
-    int rows = static_cast<int>((maxY - minY) / kStep) + 1;
-    if (cols <= 0 || rows <= 0 || cols * rows > 1'000'000)
-        return std::nullopt;
-    auto pointAt = [&](int col, int row) {
-        return Vec2{minX + (col + 0.5f) * kStep, minY + (row + 0.5f) * kStep};
-    };
-    // Chamfer distance to the nearest sample this piece does not own.
-    constexpr int kFar = 1 << 20;
-    std::vector<int> distance(static_cast<std::size_t>(cols) * rows, 0);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) {
-            Vec2 p = pointAt(col, row);
-            bool owned = frameAlphaAt(p) > 0 &&
-                         std::none_of(above.begin(), above.end(),
-                                      [&](const ShapeSprite* s) { return s->frameAlphaAt(p) > 0; });
-            distance[static_cast<std::size_t>(row) * cols + col] = owned ? kFar : 0;
-        }
-    auto at = [&](int col, int row) -> int& {
-        return distance[static_cast<std::size_t>(row) * cols + col];
-    };
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) {
-            int& d = at(col, row);
-            if (d == 0)
-                continue;
-            int best =
-                (col == 0 || row == 0) ? 1 : std::min(at(col - 1, row), at(col, row - 1)) + 1;
-            d = std::min(d, best);
-        }
-    int bestDistance = 0, bestCol = 0, bestRow = 0;
-    for (int row = rows - 1; row >= 0; --row)
-        for (int col = cols - 1; col >= 0; --col) {
-            int& d = at(col, row);
-            if (d == 0)
-                continue;
-            int next = (col == cols - 1 || row == rows - 1)
-                           ? 1
-                           : std::min(at(col + 1, row), at(col, row + 1)) + 1;
-            d = std::min(d, next);
-        }
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col)
-            if (at(col, row) > bestDistance) {
-                bestDistance = at(col, row);
-                bestCol = col;
-                bestRow = row;
-            }
-    if (bestDistance == 0)
-        return std::nullopt;
-    return pointAt(bestCol, bestRow);
-}
-
 void ShapeSprite::describe(nlohmann::json& out) const {
     Sprite::describe(out);
     auto color = [](const Color4F& c) { return nlohmann::json{c.r, c.g, c.b, c.a}; };
     out["shapeColor"] = color(_shapeColor);
     out["oriColor"] = color(_shapeOriColor);
     out["frame"] = getName();
-    if (auto p = tapPoint())
+    if (auto p = tap_point::find(*this))
         out["tapPoint"] = {p->x, p->y};
     else
         out["tapPoint"] = nullptr;

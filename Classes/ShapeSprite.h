@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 class ShapeContainer;
@@ -45,11 +44,9 @@ public:
     bool isContainTouchLocation(const engine::Touch& touch) const;
     virtual bool onTouchBegan(engine::Touch& touch, engine::Event& event);
 
-    // The alpha of this piece's frame under a design-space point (0 outside the frame).
+    // The alpha of this piece's frame under a design-space point (0 outside the frame), read from
+    // the texture without drawing; where a touch reaches a piece is in TapPoint.h.
     uint8_t frameAlphaAt(engine::Vec2 world) const;
-    // A design point, near the middle of the region where this piece is the topmost opaque piece
-    // of its figure, so a touch there reaches it; nothing when no such region exists.
-    std::optional<engine::Vec2> tapPoint() const;
 
     void describe(nlohmann::json& out) const override;
 

@@ -1,9 +1,9 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/FontCheck.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/ReadFile.h"
 
 #include <map>
 

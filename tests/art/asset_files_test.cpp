@@ -1,7 +1,8 @@
 // The picture files the game loads: all there, all 8-bit RGBA, the sizes and colours its layout
 // relies on.
 
-#include "art_support.h"
+#include "GamePalette.h"
+#include "pictures.h"
 
 #include <array>
 #include <fstream>
@@ -12,9 +13,8 @@
 
 namespace {
 
-using art::kAssets;
-using art::loadPicture;
-using art::Picture;
+using pictures::kAssets;
+using pictures::Picture;
 
 // The images the loading scene requests: the generator's list, which a game test holds equal to
 // the scene's own.
@@ -35,7 +35,7 @@ TEST(AssetFiles, EveryLoadedAndSliderImageIsAn8BitRgbaPng) {
     ASSERT_EQ(all.size(), 98u);
     all.insert(all.end(), kSliderImages.begin(), kSliderImages.end());
     for (const std::string& name : all) {
-        Picture picture = loadPicture(kAssets + "/" + name);
+        Picture picture = pictures::load(kAssets + "/" + name);
         ASSERT_TRUE(picture.ok()) << name << " is missing or does not decode";
         EXPECT_EQ(picture.channelsInFile, 4) << name;
         EXPECT_FALSE(picture.sixteenBit) << name;
@@ -66,7 +66,7 @@ TEST(AssetFiles, PairedImagesHaveTheSameSize) {
         {"menu_shape_red_normal.png", "menu_shape_red_selected.png"},
     };
     for (const auto& [a, b] : pairs) {
-        Picture pa = loadPicture(kAssets + "/" + a), pb = loadPicture(kAssets + "/" + b);
+        Picture pa = pictures::load(kAssets + "/" + a), pb = pictures::load(kAssets + "/" + b);
         ASSERT_TRUE(pa.ok() && pb.ok()) << a << " / " << b;
         EXPECT_EQ(pa.width, pb.width) << a << " / " << b;
         EXPECT_EQ(pa.height, pb.height) << a << " / " << b;
@@ -75,7 +75,7 @@ TEST(AssetFiles, PairedImagesHaveTheSameSize) {
 
 TEST(AssetFiles, HelpPagesAreScreenSized) {
     for (const char* name : {"help1.png", "help2.png", "help3.png", "help4.png"}) {
-        Picture page = loadPicture(kAssets + "/" + name);
+        Picture page = pictures::load(kAssets + "/" + name);
         EXPECT_EQ(page.width, 960) << name;
         EXPECT_EQ(page.height, 640) << name;
     }
@@ -83,14 +83,12 @@ TEST(AssetFiles, HelpPagesAreScreenSized) {
 
 // The picker's swatches show exactly the colour a painted piece takes.
 TEST(AssetFiles, SwatchesShowTheExactPaletteColour) {
-    const std::map<std::string, std::array<int, 3>> palette = {
-        {"red", {250, 90, 90}},     {"green", {72, 239, 156}},  {"blue", {49, 197, 250}},
-        {"yellow", {250, 243, 34}}, {"purple", {177, 84, 250}},
-    };
-    for (const auto& [colour, bytes] : palette)
+    for (int colour = 0; colour < kPaletteSize; ++colour)
         for (const char* state : {"_normal.png", "_selected.png"}) {
-            std::string name = "menu_shape_" + colour + state;
-            Picture swatch = loadPicture(kAssets + "/" + name);
+            std::string name = std::string("menu_shape_") + game_color_name(colour) + state;
+            engine::Color3B tint = tint_bytes(rand_game_color(colour));
+            std::array<int, 3> bytes{tint.r, tint.g, tint.b};
+            Picture swatch = pictures::load(kAssets + "/" + name);
             ASSERT_TRUE(swatch.ok()) << name;
             const std::uint8_t* p = swatch.pixel(14, swatch.height / 2);
             EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), bytes) << name;

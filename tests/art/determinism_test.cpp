@@ -1,6 +1,6 @@
 // The generator draws the same bytes on every run, so a rebuild never changes the assets.
 
-#include "art_support.h"
+#include "pictures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +23,8 @@ TEST(Generator, DrawsTheSameBytesOnEveryRun) {
         if (!entry.is_regular_file())
             continue;
         fs::path relative = fs::relative(entry.path(), again);
-        EXPECT_EQ(art::readBytes(entry.path().string()),
-                  art::readBytes((fs::path(art::kAssets) / relative).string()))
+        EXPECT_EQ(pictures::readBytes(entry.path().string()),
+                  pictures::readBytes((fs::path(pictures::kAssets) / relative).string()))
             << relative << " differs from the build's copy";
         ++files;
     }

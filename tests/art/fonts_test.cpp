@@ -1,14 +1,12 @@
 // The three font files load in the engine's font reader and have a glyph for every character of
 // the texts drawn in them.
 
-#include "art_support.h"
+#include "pictures.h"
 
 #include <gtest/gtest.h>
+#include <stb_truetype.h> // compiled once, in the engine
 #include <string>
 #include <vector>
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
 
 namespace {
 
@@ -53,7 +51,7 @@ class Fonts : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(Fonts, LoadAndCoverTheirTexts) {
     const FontCase& font = GetParam();
-    std::vector<std::uint8_t> bytes = art::readBytes(art::kAssets + "/" + font.file);
+    std::vector<std::uint8_t> bytes = pictures::readBytes(pictures::kAssets + "/" + font.file);
     ASSERT_FALSE(bytes.empty()) << font.file << " is missing";
     ASSERT_EQ(stbtt_GetNumberOfFonts(bytes.data()), 1) << "one face per file";
     stbtt_fontinfo info;
@@ -74,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(AllFonts, Fonts, ::testing::ValuesIn(kFonts),
 
 TEST(Fonts, LicencesShipBesideThem) {
     for (const char* file : {"fonts/LICENSE-NotoSansCJK.txt", "fonts/LICENSE-ComicNeue.txt"}) {
-        std::vector<std::uint8_t> text = art::readBytes(art::kAssets + "/" + file);
+        std::vector<std::uint8_t> text = pictures::readBytes(pictures::kAssets + "/" + file);
         std::string s(text.begin(), text.end());
         EXPECT_NE(s.find("SIL OPEN FONT LICENSE"), std::string::npos) << file;
     }

@@ -2,7 +2,7 @@
 // colour exactly, and the same pixels in the sprite sheet as in the picture files.
 
 #include "FigureCatalogue.h"
-#include "art_support.h"
+#include "pictures.h"
 
 #include <cstring>
 #include <fstream>
@@ -13,16 +13,14 @@
 
 namespace {
 
-using art::kAssets;
-using art::loadPicture;
-using art::Picture;
+using pictures::kAssets;
+using pictures::Picture;
 
 std::set<std::string> catalogueFrames() {
     std::set<std::string> names;
-    for (const auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        for (const FigureDef& figure : *set)
-            for (const PieceDef& piece : figure.pieces)
-                names.insert(piece.frame);
+    for (const FigureDef* figure : allFigures())
+        for (const PieceDef& piece : figure->pieces)
+            names.insert(piece.frame);
     return names;
 }
 
@@ -35,7 +33,7 @@ protected:
         ASSERT_FALSE(sheet.is_discarded()) << "Huemind.plist is not JSON";
         ASSERT_EQ(sheet.value("texture", ""), "Huemind.png");
         ASSERT_TRUE(sheet.contains("frames") && sheet["frames"].is_object());
-        texture = loadPicture(kAssets + "/Huemind.png");
+        texture = pictures::load(kAssets + "/Huemind.png");
         ASSERT_TRUE(texture.ok());
     }
 
@@ -55,7 +53,7 @@ TEST_F(SpriteSheet, EveryCatalogueFrameIsInTheSheetAndEqualsItsPictureFile) {
     for (const std::string& name : catalogueFrames()) {
         ASSERT_TRUE(sheet["frames"].contains(name)) << name << " is not in the sheet";
         Rect r = rectOf(sheet["frames"][name]);
-        Picture file = loadPicture(kAssets + "/" + name);
+        Picture file = pictures::load(kAssets + "/" + name);
         ASSERT_TRUE(file.ok()) << name;
         ASSERT_EQ(r.w, file.width) << name;
         ASSERT_EQ(r.h, file.height) << name;
@@ -97,10 +95,10 @@ TEST_F(SpriteSheet, FramesArePaddedAndTheRestIsTransparent) {
 
 // Tinting multiplies: a piece must be white where it is filled, and transparent outside.
 TEST(ShapeFrames, AreWhiteInsideTransparentOutsideAndShareOneBox) {
-    Picture first = loadPicture(kAssets + "/shape_rect.png");
+    Picture first = pictures::load(kAssets + "/shape_rect.png");
     ASSERT_TRUE(first.ok());
     for (const std::string& name : catalogueFrames()) {
-        Picture frame = loadPicture(kAssets + "/" + name);
+        Picture frame = pictures::load(kAssets + "/" + name);
         ASSERT_TRUE(frame.ok()) << name;
         EXPECT_EQ(frame.width, first.width) << name;
         EXPECT_EQ(frame.height, first.height) << name;

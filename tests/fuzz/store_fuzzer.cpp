@@ -9,14 +9,18 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+constexpr std::string_view kMagic = "huemind-store"; // the game's
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    auto values = engine::decodeStore(text, error);
+    auto values = engine::decodeStore(text, kMagic, error);
     if (!values)
         return 0;
     std::string again;
-    auto decoded = engine::decodeStore(engine::encodeStore(*values), again);
+    auto decoded = engine::decodeStore(engine::encodeStore(*values, kMagic), kMagic, again);
     if (!decoded || decoded->size() != values->size())
         std::abort();
     for (const auto& [key, value] : *values) {

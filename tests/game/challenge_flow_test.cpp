@@ -46,7 +46,7 @@ TEST_F(ChallengeTest, TheFirstEnteringBuildsTheRunAndPutsUpTheCountdown) {
         EXPECT_EQ(figures[i]->_touchMode, ShapeContainer::kTouchModeChallengePlay);
         EXPECT_EQ(figures[i]->getName(), ChanllegeTypeScene::kFigureName);
     }
-    ReadyGo* overlay = childOfType<ReadyGo>(scene);
+    ReadyGo* overlay = nodes::childOfType<ReadyGo>(scene);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getLocalZOrder(), 1000);
     Node* picker = scene->getChildByName(ChanllegeTypeScene::kColorMenuName);
@@ -57,8 +57,8 @@ TEST_F(ChallengeTest, TheFirstEnteringBuildsTheRunAndPutsUpTheCountdown) {
     EXPECT_EQ(scene->getSelectedColor(), rand_game_color(0));
     EXPECT_EQ(bar(), nullptr);
     EXPECT_EQ(scene->getCurrentIndex(), 0);
-    EXPECT_EQ(itemWithTag(scene, ChanllegeTypeScene::kTagDone)->getLocalZOrder(), 0);
-    EXPECT_EQ(dynamic_cast<MenuItemSprite*>(itemWithTag(scene, ChanllegeTypeScene::kTagDone))
+    EXPECT_EQ(nodes::itemWithTag(scene, ChanllegeTypeScene::kTagDone)->getLocalZOrder(), 0);
+    EXPECT_EQ(dynamic_cast<MenuItemSprite*>(nodes::itemWithTag(scene, ChanllegeTypeScene::kTagDone))
                   ->getSelectedImage()
                   ->getImageName(),
               "done_selected.png");
@@ -69,8 +69,9 @@ TEST_F(ChallengeTest, TheCountdownSwallowsEveryTouchThenStartsTheFirstBar) {
     ShapeContainer* figure = shown();
     for (int tag : {ChanllegeTypeScene::kTagDone, ChanllegeTypeScene::kTagBack, 122})
         press(tag);
-    touchPiece(figure->pieces().front());
-    frames(kCountdownFrames - 5);
+    tapPiece(figure->pieces().front());
+    constexpr int kTapFrames = 4 * 2; // each tap runs two frames
+    frames(kCountdownFrames - 1 - kTapFrames);
     EXPECT_FALSE(figure->_fillStarted);
     EXPECT_EQ(figure->_paintCount, 0);
     EXPECT_EQ(dialog(), nullptr);
@@ -79,7 +80,7 @@ TEST_F(ChallengeTest, TheCountdownSwallowsEveryTouchThenStartsTheFirstBar) {
     EXPECT_EQ(bar(), nullptr);
     frames(1);
     ASSERT_NE(bar(), nullptr);
-    EXPECT_EQ(childOfType<ReadyGo>(scene), nullptr);
+    EXPECT_EQ(nodes::childOfType<ReadyGo>(scene), nullptr);
     EXPECT_EQ(bar()->getTotalTime(), 2); // 1 piece x (0.5 + 2.0), with no stored times
     EXPECT_EQ(bar()->getScale(), 0.6f);
     EXPECT_FLOAT_EQ(bar()->getPosition().x, 960.0f / 6 + 20);
@@ -105,7 +106,7 @@ TEST_F(ChallengeTest, AFirstTouchEndsTheMemorisePhaseAndPaintsNothing) {
     startPlaying();
     ShapeContainer* figure = shown();
     press(123);
-    touchPiece(figure->pieces().front());
+    tapPiece(figure->pieces().front());
     EXPECT_TRUE(figure->_fillStarted);
     EXPECT_TRUE(allWhite(figure));
     EXPECT_EQ(figure->_paintCount, 0);

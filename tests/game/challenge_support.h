@@ -1,44 +1,24 @@
 #pragma once
 // Driving a challenge run through the real scene: finding its nodes and pressing its buttons
-// and pieces with touches on the virtual clock.
+// and pieces with taps on the virtual clock.
 
 #include "ChanllegeTypeScene.h"
 #include "ColorPicker.h"
 #include "GamePalette.h"
 #include "PopupLayer.h"
 #include "ReadyGo.h"
-#include "game_fixture.h"
+#include "TapPoint.h"
+#include "figures.h"
+#include "game_stage.h"
+#include "nodes.h"
 
 #include <string>
 
 namespace challenge_support {
 
-inline engine::MenuItem* itemWithTag(engine::Node* root, int tag) {
-    if (auto* item = dynamic_cast<engine::MenuItem*>(root); item && item->getTag() == tag)
-        return item;
-    for (auto& child : root->getChildren())
-        if (engine::MenuItem* found = itemWithTag(child.get(), tag))
-            return found;
-    return nullptr;
-}
-
-inline engine::Vec2 worldCentre(engine::Node* node) {
-    engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
 inline int paletteTag(const engine::Color4F& c) {
-    for (int i = 0; i < kPaletteSize; ++i)
-        if (rand_game_color(i) == c)
-            return color_picker::kFirstTag + i;
-    return -1;
-}
-
-template <class T> T* childOfType(engine::Node* parent) {
-    for (auto& child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child.get()))
-            return found;
-    return nullptr;
+    int index = figures::paletteIndex(c);
+    return index < 0 ? -1 : color_picker::kFirstTag + index;
 }
 
 class ChallengeTest : public GameTest {
@@ -63,36 +43,32 @@ protected:
     TimerBar* bar() const {
         return dynamic_cast<TimerBar*>(scene->getChildByName(ChanllegeTypeScene::kTimerBarName));
     }
-    PopupLayer* dialog() const { return childOfType<PopupLayer>(scene); }
+    PopupLayer* dialog() const { return nodes::childOfType<PopupLayer>(scene); }
     std::string dialogText() const {
         PopupLayer* d = dialog();
         return d && d->getLabelContentText() ? d->getLabelContentText()->getString() : "";
     }
-    // A button of the scene or of its dialog, by a touch on its centre.
-    void press(int tag) {
-        engine::MenuItem* item = itemWithTag(scene, tag);
-        ASSERT_NE(item, nullptr) << "no button with tag " << tag;
-        tap(worldCentre(item));
-    }
+    // A button of the scene or of its dialog.
+    void press(int tag) { ASSERT_TRUE(drive::pressButton(scene, tag)) << "no button " << tag; }
     void pressDialogButton(int tag) {
         frames(kPopInFrames);
         press(tag);
     }
-    void touchPiece(ShapeSprite* piece) {
-        auto point = piece->tapPoint();
+    void tapPiece(ShapeSprite* piece) {
+        auto point = tap_point::find(*piece);
         ASSERT_TRUE(point.has_value()) << piece->getName();
         tap(*point);
     }
     void paint(ShapeSprite* piece, const engine::Color4F& colour) {
         press(paletteTag(colour));
-        touchPiece(piece);
+        tapPiece(piece);
     }
-    // Ends the memorise phase with a touch, then paints every piece its own colour.
+    // Ends the memorise phase with a tap, then paints every piece its own colour.
     void fillRight() {
         ShapeContainer* figure = shown();
         ASSERT_NE(figure, nullptr);
         if (!figure->_fillStarted)
-            touchPiece(figure->pieces().front());
+            tapPiece(figure->pieces().front());
         for (ShapeSprite* piece : figure->pieces())
             paint(piece, piece->getShapeOriColor());
     }
@@ -100,7 +76,7 @@ protected:
         ShapeContainer* figure = shown();
         ASSERT_NE(figure, nullptr);
         if (!figure->_fillStarted)
-            touchPiece(figure->pieces().front());
+            tapPiece(figure->pieces().front());
         ShapeSprite* piece = figure->pieces().front();
         int right = paletteTag(piece->getShapeOriColor());
         int wrong = right == color_picker::kLastTag ? color_picker::kFirstTag : right + 1;

@@ -7,10 +7,13 @@
 #include "LoadingScene.h"
 #include "SceneMediator.h"
 #include "StartScene.h"
+#include "TapPoint.h"
 #include "engine/app/Transition.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Menu.h"
-#include "game_fixture.h"
+#include "figures.h"
+#include "game_stage.h"
+#include "nodes.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -23,37 +26,7 @@ Scene* running() {
     return Director::instance().getRunningScene();
 }
 
-Label* labelWithText(Node* root, const std::string& text) {
-    if (auto* label = dynamic_cast<Label*>(root); label && label->getString() == text)
-        return label;
-    for (auto& child : root->getChildren())
-        if (Label* found = labelWithText(child.get(), text))
-            return found;
-    return nullptr;
-}
-
-MenuItem* itemWithTag(Node* root, int tag) {
-    if (auto* item = dynamic_cast<MenuItem*>(root); item && item->getTag() == tag)
-        return item;
-    for (auto& child : root->getChildren())
-        if (MenuItem* found = itemWithTag(child.get(), tag))
-            return found;
-    return nullptr;
-}
-
-Vec2 worldCentre(Node* node) {
-    Size s = node->getContentSize();
-    return node->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
 } // namespace
-
-static int paletteIndex(const Color4F& c) {
-    for (int i = 0; i < kPaletteSize; ++i)
-        if (rand_game_color(i) == c)
-            return i;
-    return -1;
-}
 
 class SceneFlowTest : public GameTest {
 protected:
@@ -61,11 +34,10 @@ protected:
         Director::instance().runWithScene(scene);
         frames(1);
     }
-    void press(int tag) {
-        MenuItem* item = itemWithTag(running(), tag);
-        ASSERT_NE(item, nullptr) << "no button with tag " << tag;
-        tap(worldCentre(item));
-        frames(20); // any transition runs its 0.25 s
+    // Presses a button of the running scene and lets any transition run its 0.25 s.
+    void pressAndSettle(int tag) {
+        ASSERT_TRUE(drive::pressButton(running(), tag)) << "no button with tag " << tag;
+        frames(20);
     }
 };
 
@@ -80,8 +52,9 @@ TEST_F(SceneFlowTest, LoadingCountsEveryCompletionThenShowsTheStartMenu) {
     ASSERT_TRUE(layer); // held: the scene goes when the start menu replaces it
     EXPECT_EQ(layer->total(), 98);
     EXPECT_GE(layer->loaded(), 1); // the bar's image was cached: it completed while entering
-    EXPECT_NE(labelWithText(scene, "Loading..."), nullptr);
-    EXPECT_NE(labelWithText(scene, std::to_string(layer->loaded() * 100 / 98) + "%"), nullptr);
+    EXPECT_NE(nodes::labelWithText(scene, "Loading..."), nullptr);
+    EXPECT_NE(nodes::labelWithText(scene, std::to_string(layer->loaded() * 100 / 98) + "%"),
+              nullptr);
     frames(120);
     EXPECT_EQ(layer->loaded(), 98);
     EXPECT_TRUE(SpriteFrameCache::instance().isLoaded("Huemind.plist"));
@@ -113,7 +86,7 @@ TEST_F(SceneFlowTest, LoadingShownAgainWithTheSheetLoadedGoesOnToTheStartMenu) {
 TEST_F(SceneFlowTest, NavigatorBuildsAFreshSceneOnEveryVisitAndBackKeyDoesNothing) {
     go(StartScene::create());
     Scene* first = running();
-    press(StartScene::kTagMemory);
+    pressAndSettle(StartScene::kTagMemory);
     ASSERT_NE(dynamic_cast<HuemindMainScene*>(running()), nullptr);
     Director::instance().handleKey(KeyCode::Back, true);
     Director::instance().handleKey(KeyCode::Back, false);
@@ -132,7 +105,7 @@ TEST_F(SceneFlowTest, NavigatorBuildsAFreshSceneOnEveryVisitAndBackKeyDoesNothin
 TEST_F(SceneFlowTest, HelpIsPushedOverTheMenuAndPoppedBackToTheSameMenu) {
     go(HuemindMainScene::create());
     Scene* menu = running();
-    press(HuemindMainScene::kTagHelp);
+    pressAndSettle(HuemindMainScene::kTagHelp);
     ASSERT_NE(dynamic_cast<HuemindHelpScene*>(running()), nullptr);
     EXPECT_EQ(Director::instance().getSceneStack().size(), 2u);
     EXPECT_FALSE(Director::instance().isTransitioning());
@@ -147,7 +120,7 @@ TEST_F(SceneFlowTest, HelpIsPushedOverTheMenuAndPoppedBackToTheSameMenu) {
         if (dynamic_cast<Menu*>(child.get()))
             back = child->getChildren().front().get();
     ASSERT_NE(back, nullptr);
-    tap(worldCentre(back));
+    tap(drive::worldCentre(back));
     EXPECT_EQ(running(), menu);
 }
 
@@ -162,12 +135,14 @@ TEST_F(SceneFlowTest, StartMenuLayoutFollowsTheVisibleArea) {
         go(StartScene::create());
         for (int tag :
              {StartScene::kTagChallenge, StartScene::kTagMemory, StartScene::kTagSettings}) {
-            MenuItem* item = itemWithTag(running(), tag);
+            MenuItem* item = nodes::itemWithTag(running(), tag);
             ASSERT_NE(item, nullptr);
-            EXPECT_NEAR(worldCentre(item).x, c.designWidth / 2, 0.01) << c.w;
+            EXPECT_NEAR(drive::worldCentre(item).x, c.designWidth / 2, 0.01) << c.w;
         }
-        float challengeY = worldCentre(itemWithTag(running(), StartScene::kTagChallenge)).y;
-        float settingsY = worldCentre(itemWithTag(running(), StartScene::kTagSettings)).y;
+        float challengeY =
+            drive::worldCentre(nodes::itemWithTag(running(), StartScene::kTagChallenge)).y;
+        float settingsY =
+            drive::worldCentre(nodes::itemWithTag(running(), StartScene::kTagSettings)).y;
         EXPECT_GT(challengeY, settingsY);
         EXPECT_NEAR((challengeY + settingsY) / 2, 320, 0.01);
     }
@@ -180,21 +155,21 @@ TEST_F(SceneFlowTest, ColourPickerColumnSitsAtTheLeftEdgeWithRedSelected) {
     EXPECT_EQ(scene->getSelectedColor(), color_picker::colorByTag(120));
     float lastY = 1e9f;
     for (int tag = 120; tag <= 124; ++tag) {
-        MenuItem* item = itemWithTag(scene, tag);
+        MenuItem* item = nodes::itemWithTag(scene, tag);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isSelected(), tag == 120);
-        Vec2 c = worldCentre(item);
+        Vec2 c = drive::worldCentre(item);
         EXPECT_NEAR(c.x, item->getContentSize().width / 2 + 10, 0.01);
         EXPECT_LT(c.y, lastY);
         lastY = c.y;
     }
-    float topY = worldCentre(itemWithTag(scene, 120)).y,
-          bottomY = worldCentre(itemWithTag(scene, 124)).y;
+    float topY = drive::worldCentre(nodes::itemWithTag(scene, 120)).y,
+          bottomY = drive::worldCentre(nodes::itemWithTag(scene, 124)).y;
     EXPECT_NEAR((topY + bottomY) / 2, 320, 0.01);
-    tap(worldCentre(itemWithTag(scene, 123)));
+    tap(drive::worldCentre(nodes::itemWithTag(scene, 123)));
     EXPECT_EQ(scene->getSelectedColor(), color_picker::colorByTag(123));
-    EXPECT_TRUE(itemWithTag(scene, 123)->isSelected());
-    EXPECT_FALSE(itemWithTag(scene, 120)->isSelected());
+    EXPECT_TRUE(nodes::itemWithTag(scene, 123)->isSelected());
+    EXPECT_FALSE(nodes::itemWithTag(scene, 120)->isSelected());
 }
 
 TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
@@ -202,45 +177,45 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     game->setGameLevel(3);
     Ptr<HuemindGameScene> keep(game);
     go(game);
-    EXPECT_EQ(game->figures().size(), 5u);
+    EXPECT_EQ(game->getFigures().size(), 5u);
     auto* figure =
         dynamic_cast<ShapeContainer*>(game->getChildByName(HuemindGameScene::kFigureName));
     ASSERT_NE(figure, nullptr);
 
-    press(HuemindGameScene::kTagDone); // before the first touch: nothing
+    pressAndSettle(HuemindGameScene::kTagDone); // before the first touch: nothing
     EXPECT_EQ(running(), game);
 
     // Remember the colours, touch to clear, repaint every piece right.
     std::vector<std::pair<ShapeSprite*, Color4F>> answer;
     for (ShapeSprite* piece : figure->pieces())
         answer.emplace_back(piece, piece->getShapeOriColor());
-    tap(*figure->pieces().front()->tapPoint());
+    tap(*tap_point::find(*figure->pieces().front()));
     ASSERT_TRUE(figure->_fillStarted);
     for (auto& [piece, colour] : answer)
         EXPECT_EQ(piece->getShapeColor(), kWhite);
     for (auto& [piece, colour] : answer) {
-        press(120 + paletteIndex(colour));
-        auto point = piece->tapPoint();
+        pressAndSettle(120 + figures::paletteIndex(colour));
+        auto point = tap_point::find(*piece);
         ASSERT_TRUE(point.has_value()) << piece->getName();
         tap(*point);
     }
     for (auto& [piece, colour] : answer)
         EXPECT_EQ(piece->getShapeColor(), colour) << piece->getName();
 
-    press(HuemindGameScene::kTagDone);
+    pressAndSettle(HuemindGameScene::kTagDone);
     auto* result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(Director::instance().isTransitioning());
-    EXPECT_NE(labelWithText(result, HuemindResultScene::kRightVerdict), nullptr);
-    EXPECT_NE(labelWithText(result, "参考答案"), nullptr);
-    EXPECT_NE(labelWithText(result, "你的答案"), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, HuemindResultScene::kRightVerdict), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, "参考答案"), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, "你的答案"), nullptr);
     ASSERT_NE(result->referenceContainer, nullptr);
     EXPECT_EQ(result->referenceContainer->getScale(), 0.5f);
     EXPECT_EQ(result->referenceContainer->_touchMode, ShapeContainer::kTouchModeReview);
     EXPECT_NEAR(result->referenceContainer->getPosition().x, 240, 0.01);
     EXPECT_NEAR(result->answerContainer->getPosition().x, 720, 0.01);
 
-    press(HuemindResultScene::kTagContinue); // back to the game: a new figure in colour
+    pressAndSettle(HuemindResultScene::kTagContinue); // back to the game: a new figure in colour
     EXPECT_EQ(running(), game);
     figure = dynamic_cast<ShapeContainer*>(game->getChildByName(HuemindGameScene::kFigureName));
     ASSERT_NE(figure, nullptr);
@@ -248,15 +223,15 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     EXPECT_TRUE(figure->isColorFilledRight());
 
     // Now leave every piece white and declare it done.
-    tap(*figure->pieces().front()->tapPoint());
-    press(HuemindGameScene::kTagDone);
+    tap(*tap_point::find(*figure->pieces().front()));
+    pressAndSettle(HuemindGameScene::kTagDone);
     result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
-    EXPECT_NE(labelWithText(result, HuemindResultScene::kWrongVerdict), nullptr);
+    EXPECT_NE(nodes::labelWithText(result, HuemindResultScene::kWrongVerdict), nullptr);
     // Touching the copies changes nothing.
     ShapeSprite* copied = result->answerContainer->pieces().front();
     Color4F before = copied->getShapeColor();
-    if (auto p = copied->tapPoint())
+    if (auto p = tap_point::find(*copied))
         tap(*p);
     EXPECT_EQ(copied->getShapeColor(), before);
 }
@@ -265,10 +240,10 @@ TEST_F(SceneFlowTest, AnUnknownLevelShowsNothingAndTheBackButtonStillWorks) {
     auto* game = HuemindGameScene::create();
     game->setGameLevel(7);
     go(game);
-    EXPECT_TRUE(game->figures().empty());
+    EXPECT_TRUE(game->getFigures().empty());
     EXPECT_EQ(game->getChildByName(HuemindGameScene::kFigureName), nullptr);
-    press(HuemindGameScene::kTagDone);
-    press(HuemindGameScene::kTagBack);
+    pressAndSettle(HuemindGameScene::kTagDone);
+    pressAndSettle(HuemindGameScene::kTagBack);
     EXPECT_NE(dynamic_cast<HuemindMainScene*>(running()), nullptr);
 }
 

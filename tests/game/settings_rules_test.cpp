@@ -2,7 +2,7 @@
 // length, seeding, the best score and durability across a restart of the process.
 
 #include "GameSettings.h"
-#include "game_fixture.h"
+#include "game_stage.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

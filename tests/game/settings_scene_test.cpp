@@ -121,9 +121,9 @@ TEST_F(SettingsSceneTest, MovingASliderWritesAtOnceAndRelabels) {
 TEST_F(SettingsSceneTest, BackLeadsToTheStartMenuAndTheNextChallengeUsesTheNewTime) {
     enter();
     slideTo(140, 50); // 5.2 s
-    MenuItem* back = challenge_support::itemWithTag(scene, -1);
+    MenuItem* back = nodes::itemWithTag(scene, -1);
     ASSERT_NE(back, nullptr);
-    tap(challenge_support::worldCentre(back));
+    tap(drive::worldCentre(back));
     frames(20);
     EXPECT_NE(dynamic_cast<StartScene*>(Director::instance().getRunningScene()), nullptr);
 

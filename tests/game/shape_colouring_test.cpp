@@ -1,8 +1,7 @@
-#include "FigureBuilder.h"
-#include "FigureCatalogue.h"
 #include "GamePalette.h"
 #include "ShapeContainer.h"
-#include "game_fixture.h"
+#include "figures.h"
+#include "game_stage.h"
 
 #include <map>
 
@@ -11,38 +10,20 @@ using namespace engine;
 namespace {
 
 bool isPaletteColour(const Color4F& c) {
-    for (int i = 0; i < kPaletteSize; ++i)
-        if (rand_game_color(i) == c)
-            return true;
-    return false;
+    return figures::paletteIndex(c) >= 0;
 }
 
 ShapeSprite* piece(const char* frame = "shape_rect.png") {
     return ShapeSprite::createSpriteWithFrame(frame);
 }
 
-std::vector<ShapeContainer*> allCatalogueFigures() {
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* s = ShapeSprite::createSpriteWithFrame(frame);
-        if (s)
-            s->setPosition(p);
-        return s;
-    };
-    std::vector<ShapeContainer*> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        for (ShapeContainer* f : buildFigures(*set, {0, 0}, {960, 640}, make))
-            all.push_back(f);
-    return all;
-}
-
 } // namespace
 
 TEST_F(GameTest, EveryCatalogueFigureColoursWithPaletteColoursApartFromEarlierNeighbours) {
-    std::vector<ShapeContainer*> figures = allCatalogueFigures();
-    ASSERT_EQ(figures.size(), 23u);
-    RefVector<ShapeContainer> keep(figures.begin(), figures.end());
+    RefVector<ShapeContainer> all = figures::buildAll();
+    ASSERT_EQ(all.size(), 23u);
     for (int pass = 0; pass < 60; ++pass) {
-        for (ShapeContainer* figure : figures) {
+        for (auto& figure : all) {
             if (pass > 0)
                 figure->updateAllShapesColor();
             std::vector<ShapeSprite*> pieces = figure->pieces();
@@ -138,10 +119,9 @@ TEST_F(GameTest, FirstPieceWithNeighboursStillEndsThePassInAPaletteColour) {
 TEST_F(GameTest, TwoLaunchesOnTheSamePathColourTheSame) {
     auto run = [] {
         Rand48::reset();
-        std::vector<ShapeContainer*> figures = allCatalogueFigures();
-        RefVector<ShapeContainer> keep(figures.begin(), figures.end());
+        RefVector<ShapeContainer> all = figures::buildAll();
         std::vector<Color4F> colours;
-        for (ShapeContainer* f : figures)
+        for (auto& f : all)
             for (ShapeSprite* p : f->pieces())
                 colours.push_back(p->getShapeOriColor());
         return colours;

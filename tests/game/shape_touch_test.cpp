@@ -1,7 +1,8 @@
 #include "GamePalette.h"
 #include "ShapeContainer.h"
+#include "TapPoint.h"
 #include "engine/render/Image.h"
-#include "game_fixture.h"
+#include "game_stage.h"
 
 using namespace engine;
 
@@ -55,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(TouchRuleTest, FirstTouchStartsTheFillPhaseEvenOnATransparentCornerAndPaintsNothing) {
-    touch({119, 119}); // inside the top piece's rectangle, on its transparent half
+    tap({119, 119}); // inside the top piece's rectangle, on its transparent half
     EXPECT_TRUE(figure->_fillStarted);
     EXPECT_EQ(bottom->getShapeColor(), (Color4F{1, 1, 1, 1}));
     EXPECT_EQ(top->getShapeColor(), (Color4F{1, 1, 1, 1}));
@@ -65,29 +66,29 @@ TEST_F(TouchRuleTest, FirstTouchStartsTheFillPhaseEvenOnATransparentCornerAndPai
 
 TEST_F(TouchRuleTest, PaintsTheTopmostPieceThatIsOpaqueWhereTouched) {
     figure->_fillStarted = true;
-    touch({85, 100}); // the top piece's opaque left half
+    tap({85, 100}); // the top piece's opaque left half
     EXPECT_EQ(top->getShapeColor(), selected);
     EXPECT_NE(bottom->getShapeColor(), selected);
-    touch({115, 100}); // transparent for the top piece: goes on to the bottom one
+    tap({115, 100}); // transparent for the top piece: goes on to the bottom one
     EXPECT_EQ(bottom->getShapeColor(), selected);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].first, figure.get());
     EXPECT_EQ(figure->_paintCount, 2);
 
-    touch({85, 100}); // the same colour again still counts
+    tap({85, 100}); // the same colour again still counts
     EXPECT_EQ(figure->_paintCount, 3);
     EXPECT_EQ(reports.size(), 3u);
 }
 
 TEST_F(TouchRuleTest, TouchesOnEdgesOutsideAndInReviewClaimNothingOrChangeNothing) {
     figure->_fillStarted = true;
-    touch({120, 120}); // exactly on the right and top edges: one past the canvas, transparent
-    touch({121, 100}); // outside every rectangle
+    tap({120, 120}); // exactly on the right and top edges: one past the canvas, transparent
+    tap({121, 100}); // outside every rectangle
     EXPECT_TRUE(reports.empty());
 
     figure->_touchMode = ShapeContainer::kTouchModeReview;
     figure->_fillStarted = false;
-    touch({85, 100});
+    tap({85, 100});
     EXPECT_FALSE(figure->_fillStarted);
     EXPECT_TRUE(reports.empty());
 }
@@ -95,10 +96,10 @@ TEST_F(TouchRuleTest, TouchesOnEdgesOutsideAndInReviewClaimNothingOrChangeNothin
 TEST_F(TouchRuleTest, TapPointReachesThePieceItDescribes) {
     figure->_fillStarted = true;
     for (ShapeSprite* piece : {bottom, top}) {
-        auto point = piece->tapPoint();
+        auto point = tap_point::find(*piece);
         ASSERT_TRUE(point.has_value());
         selected = rand_game_color(piece == top ? 3 : 4);
-        touch(*point);
+        tap(*point);
         EXPECT_EQ(piece->getShapeColor(), selected);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "PopupLayer.h"
 #include "engine/core/Log.h"
-#include "game_fixture.h"
+#include "game_stage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "ReadyGo.h"
 #include "engine/ui/Menu.h"
-#include "game_fixture.h"
+#include "game_stage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The timer bar: its display, its countdown on the virtual clock, time-up, pause and stop.
 
 #include "TimerBar.h"
-#include "game_fixture.h"
+#include "game_stage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -85,7 +85,7 @@ TEST(ChallengeRun, ASettingChangeShapesTheNextRunWhoseScoresAddUpAndPersist) {
         EXPECT_FLOAT_EQ(GameDriver::first(screen["scene"], "TimerBar")["totalTime"].get<float>(),
                         14.0f);
         json piece = GameDriver::pieces(screen["scene"])[0];
-        game.tapAt(piece["tapPoint"][0], piece["tapPoint"][1]);
+        game.tap(piece["tapPoint"][0], piece["tapPoint"][1]);
         game.tapCentre(GameDriver::button(screen["scene"], 100));
         game.run("wait 0.6");
         screen = game.dump();

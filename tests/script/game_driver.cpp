@@ -1,19 +1,13 @@
 #include "game_driver.h"
 
-#include <cmath>
+#include "figures.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 using nlohmann::json;
 
 namespace {
-// The palette as the game stores it.
-constexpr float kPalette[5][3] = {{0.981f, 0.353f, 0.353f},
-                                  {0.283f, 0.941f, 0.612f},
-                                  {0.196f, 0.773f, 0.981f},
-                                  {0.981f, 0.953f, 0.137f},
-                                  {0.698f, 0.333f, 0.981f}};
-
 void collect(const json& node, const std::function<bool(const json&)>& match,
              std::vector<json>& out) {
     if (match(node))
@@ -65,13 +59,13 @@ json GameDriver::dump() {
     return line ? json::parse(*line) : json{};
 }
 
-void GameDriver::tapAt(float x, float y) {
+void GameDriver::tap(float x, float y) {
     run("tap " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void GameDriver::tapCentre(const json& node) {
     const json& b = node["bounds"];
-    tapAt(b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2);
+    tap(b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2);
 }
 
 void GameDriver::dragTo(const json& node, float x) {
@@ -126,24 +120,23 @@ bool GameDriver::showsText(const json& tree, const std::string& text) {
 }
 
 int GameDriver::paletteIndex(const json& colour) {
-    for (int i = 0; i < 5; ++i)
-        if (std::fabs(colour[0].get<float>() - kPalette[i][0]) < 1e-4 &&
-            std::fabs(colour[1].get<float>() - kPalette[i][1]) < 1e-4 &&
-            std::fabs(colour[2].get<float>() - kPalette[i][2]) < 1e-4)
-            return i;
-    return -1;
+    // A dump writes each float component exactly, so it compares equal to the game's palette.
+    if (!colour.is_array() || colour.size() != 4)
+        return -1;
+    return figures::paletteIndex({colour[0].get<float>(), colour[1].get<float>(),
+                                  colour[2].get<float>(), colour[3].get<float>()});
 }
 
 void GameDriver::paintRight(const json& screen) {
     std::vector<json> shown = pieces(screen["scene"]);
     ASSERT_FALSE(shown.empty());
     ASSERT_FALSE(shown[0]["tapPoint"].is_null());
-    tapAt(shown[0]["tapPoint"][0], shown[0]["tapPoint"][1]);
+    tap(shown[0]["tapPoint"][0], shown[0]["tapPoint"][1]);
     for (const json& piece : shown) {
         int colour = paletteIndex(piece["oriColor"]);
         ASSERT_GE(colour, 0) << piece["frame"];
         tapCentre(button(screen["scene"], 120 + colour));
         ASSERT_FALSE(piece["tapPoint"].is_null()) << piece["frame"];
-        tapAt(piece["tapPoint"][0], piece["tapPoint"][1]);
+        tap(piece["tapPoint"][0], piece["tapPoint"][1]);
     }
 }

@@ -20,7 +20,8 @@ public:
 
     void run(const std::string& commands);
     nlohmann::json dump();
-    void tapAt(float x, float y);
+    // The script's tap at a design point.
+    void tap(float x, float y);
     void tapCentre(const nlohmann::json& node);
     // A touch dragged from the centre of `node` to x, then released.
     void dragTo(const nlohmann::json& node, float x);

@@ -40,7 +40,7 @@ TEST(MemoryRound, RightThenWrongThroughBothVerdicts) {
     ASSERT_EQ(screen["stack"], json({"HuemindGameScene"}));
     std::vector<json> shown = GameDriver::pieces(screen["scene"]);
     ASSERT_FALSE(shown.empty());
-    game.tapAt(shown[0]["tapPoint"][0], shown[0]["tapPoint"][1]);
+    game.tap(shown[0]["tapPoint"][0], shown[0]["tapPoint"][1]);
     game.tapCentre(GameDriver::button(screen["scene"], 100));
     game.run("frames 2");
     screen = game.dump();

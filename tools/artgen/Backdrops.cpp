@@ -21,7 +21,7 @@ struct Scatter {
 };
 
 // A pale gradient with faint palette shapes near the edges, leaving the middle calm.
-Image backdrop(Rgb top, Rgb bottom, unsigned seed) {
+StraightImage backdrop(Rgb top, Rgb bottom, unsigned seed) {
     const int w = 960, h = 640;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
@@ -57,7 +57,7 @@ Image backdrop(Rgb top, Rgb bottom, unsigned seed) {
 }
 
 // The title picture: the rosette figure in colour above the game's name.
-Image titlePicture(const Pictures& frames) {
+StraightImage titlePicture(const Pictures& frames) {
     const int w = 480, h = 320;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
@@ -68,7 +68,7 @@ Image titlePicture(const Pictures& frames) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     const FigureDef& rosette = difficultFigures().back();
-    Image figure = renderFigure(rosette, frames, sampleColours(rosette), 0.5, 200);
+    StraightImage figure = renderFigure(rosette, frames, sampleColours(rosette), 0.5, 200);
     drawImage(cr, figure, (w - 200) / 2.0, 14);
     drawTextCentered(cr, "Huemind", w / 2.0, 246, {54, Weight::Bold, kInk});
     drawTextCentered(cr, "记住颜色，再把它们涂回来", w / 2.0, 292,

@@ -49,7 +49,7 @@ const ButtonSpec kButtons[] = {
 };
 // clang-format on
 
-Image labelButton(const ButtonSpec& spec, bool pressed) {
+StraightImage labelButton(const ButtonSpec& spec, bool pressed) {
     Canvas canvas(spec.width, spec.height);
     cairo_t* cr = canvas.cr();
     const double m = 2;                      // transparent margin for the anti-aliased edge

@@ -29,7 +29,7 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 struct Cell {
-    const Image* image;
+    const StraightImage* image;
     std::string caption;
     bool checker;
 };
@@ -41,7 +41,7 @@ double grid(cairo_t* cr, const std::string& title, const std::vector<Cell>& cell
     for (std::size_t i = 0; i < cells.size(); ++i) {
         double x = kMargin + double(i % kColumns) * kCell;
         double top = y + double(i / kColumns) * (kCell + kLabel);
-        const Image& image = *cells[i].image;
+        const StraightImage& image = *cells[i].image;
         if (cells[i].checker)
             checkerboard(cr, x + 4, top + 4, kCell - 8, kCell - 8);
         double s = std::min(1.0, (kCell - 12.0) / std::max(image.width, image.height));
@@ -60,13 +60,13 @@ double grid(cairo_t* cr, const std::string& title, const std::vector<Cell>& cell
 
 } // namespace
 
-Image drawContactSheet(const std::map<std::string, Image>& images,
-                       const std::map<std::string, Image>& frames) {
+StraightImage drawContactSheet(const std::map<std::string, StraightImage>& images,
+                               const std::map<std::string, StraightImage>& frames) {
     std::vector<Cell> pictures;
     for (const auto& [name, image] : images)
         pictures.push_back({&image, name, true});
 
-    std::vector<Image> assembled; // kept alive while the page is drawn
+    std::vector<StraightImage> assembled; // kept alive while the page is drawn
     std::vector<const FigureDef*> figures = allFigures();
     assembled.reserve(figures.size() * 2);
     for (bool white : {false, true})

@@ -2,14 +2,14 @@
 // One page for reviewing the art at a glance: every picture, then every catalogue figure put
 // together in palette colours and in white.
 
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <map>
 #include <string>
 
 namespace artgen {
 
-Image drawContactSheet(const std::map<std::string, Image>& images,
-                       const std::map<std::string, Image>& frames);
+StraightImage drawContactSheet(const std::map<std::string, StraightImage>& images,
+                               const std::map<std::string, StraightImage>& frames);
 
 } // namespace artgen

@@ -1,15 +1,28 @@
 #include "Draw.h"
 
+#include "GamePalette.h"
+
 #include <algorithm>
 #include <cmath>
 #include <pango/pangocairo.h>
 
 namespace artgen {
 
-const PaletteEntry kPalette[5] = {
-    {"red", 250, 90, 90},     {"green", 72, 239, 156},  {"blue", 49, 197, 250},
-    {"yellow", 250, 243, 34}, {"purple", 177, 84, 250},
-};
+static_assert(kPaletteColours == kPaletteSize);
+
+Tint paletteTint(int i) {
+    engine::Color3B tint = tint_bytes(rand_game_color(i));
+    return {tint.r, tint.g, tint.b};
+}
+
+Rgb paletteRgb(int i) {
+    Tint tint = paletteTint(i);
+    return rgb8(tint[0], tint[1], tint[2]);
+}
+
+const char* paletteName(int i) {
+    return game_color_name(i);
+}
 
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -31,7 +44,7 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-Image Canvas::finish() {
+StraightImage Canvas::finish() {
     return imageFromSurface(surface_);
 }
 
@@ -53,7 +66,7 @@ double radians(double degrees) {
     return degrees * M_PI / 180.0;
 }
 
-void drawImage(cairo_t* cr, const Image& image, double x, double y, double s) {
+void drawImage(cairo_t* cr, const StraightImage& image, double x, double y, double s) {
     cairo_surface_t* surface = surfaceFromImage(image);
     cairo_save(cr);
     cairo_translate(cr, x, y);

@@ -1,8 +1,9 @@
 #pragma once
 // Small drawing helpers shared by every picture: a canvas, colours, outlines and text.
 
-#include "Image.h"
+#include "StraightImage.h"
 
+#include <array>
 #include <cairo.h>
 #include <string>
 
@@ -18,15 +19,12 @@ constexpr Rgb rgb8(int r, int g, int b) {
 Rgb mix(Rgb a, Rgb b, double t); // t = 0 gives a
 Rgb shade(Rgb c, double factor); // < 1 darker, > 1 lighter (towards white)
 
-// The five game colours as the engine's tint bytes show them.
-struct PaletteEntry {
-    const char* name;
-    unsigned char r, g, b;
-};
-extern const PaletteEntry kPalette[5];
-inline Rgb paletteRgb(int i) {
-    return rgb8(kPalette[i].r, kPalette[i].g, kPalette[i].b);
-}
+// The five game colours, taken from the game's palette, as the engine's tint bytes show them.
+constexpr int kPaletteColours = 5;
+using Tint = std::array<unsigned char, 3>;
+Tint paletteTint(int i);
+Rgb paletteRgb(int i);
+const char* paletteName(int i); // as the colour picker's image files spell it
 
 constexpr Rgb kInk = {0.17, 0.17, 0.21}; // outlines and dark text
 constexpr Rgb kWhite = {1, 1, 1};
@@ -43,7 +41,7 @@ public:
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    Image finish();
+    StraightImage finish();
 
 private:
     int width_, height_;
@@ -56,7 +54,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 double radians(double degrees);
 
 // Draws a picture with its top-left corner at (x, y), scaled by s.
-void drawImage(cairo_t* cr, const Image& image, double x, double y, double s = 1.0);
+void drawImage(cairo_t* cr, const StraightImage& image, double x, double y, double s = 1.0);
 
 enum class Weight { Regular, Bold };
 enum class Align { Left, Center, Right };

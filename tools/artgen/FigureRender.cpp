@@ -19,10 +19,8 @@ std::vector<Tint> sampleColours(const FigureDef& figure) {
         }
     }
     std::vector<Tint> tints;
-    for (int k : chosen) {
-        const PaletteEntry& e = kPalette[k < 0 ? 0 : k];
-        tints.push_back({e.r, e.g, e.b});
-    }
+    for (int k : chosen)
+        tints.push_back(paletteTint(k < 0 ? 0 : k));
     return tints;
 }
 
@@ -30,8 +28,9 @@ std::vector<Tint> whiteColours(const FigureDef& figure) {
     return std::vector<Tint>(figure.pieces.size(), Tint{255, 255, 255});
 }
 
-Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& frames,
-                   const std::vector<Tint>& tints, double scale, int size) {
+StraightImage renderFigure(const FigureDef& figure,
+                           const std::map<std::string, StraightImage>& frames,
+                           const std::vector<Tint>& tints, double scale, int size) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     for (std::size_t i = 0; i < figure.pieces.size(); ++i) {
@@ -42,31 +41,18 @@ Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& 
                          piece.frame);
             continue;
         }
-        const Image& frame = found->second;
-        Image colouredFrame = tinted(frame, tints[i][0], tints[i][1], tints[i][2]);
-        double sx = 1, sy = 1;
-        switch (piece.scaleKind) {
-        case PieceDef::Scale::None:
-            break;
-        case PieceDef::Scale::Uniform:
-            sx = sy = piece.scale;
-            break;
-        case PieceDef::Scale::XOnly:
-            sx = piece.scale;
-            break;
-        case PieceDef::Scale::YOnly:
-            sy = piece.scale;
-            break;
-        }
-        Offset offset = pieceOffset(piece, float(frame.width), float(frame.height));
+        const StraightImage& frame = found->second;
+        StraightImage colouredFrame = tinted(frame, tints[i][0], tints[i][1], tints[i][2]);
+        PiecePlacement placement = placePiece(piece, float(frame.width), float(frame.height));
+        const Offset& offset = placement.offset;
         cairo_surface_t* surface = surfaceFromImage(colouredFrame);
         cairo_save(cr);
         // Design space has y up; the picture has y down. A clockwise turn on screen is a positive
         // cairo angle in picture space.
         cairo_translate(cr, size / 2.0 + offset.x * scale, size / 2.0 - offset.y * scale);
         cairo_scale(cr, scale, scale);
-        cairo_rotate(cr, radians(piece.rotation));
-        cairo_scale(cr, sx, sy);
+        cairo_rotate(cr, radians(placement.rotation));
+        cairo_scale(cr, placement.scaleX, placement.scaleY);
         cairo_translate(cr, -frame.width / 2.0, -frame.height / 2.0);
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -75,14 +61,6 @@ Image renderFigure(const FigureDef& figure, const std::map<std::string, Image>& 
         cairo_surface_destroy(surface);
     }
     return canvas.finish();
-}
-
-std::vector<const FigureDef*> allFigures() {
-    std::vector<const FigureDef*> all;
-    for (const auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        for (const FigureDef& figure : *set)
-            all.push_back(&figure);
-    return all;
 }
 
 } // namespace artgen

@@ -93,20 +93,20 @@ void hand(cairo_t* cr, double x, double y) {
 void figureAt(cairo_t* cr, const Pictures& pictures, const FigureDef& figure,
               const std::vector<Tint>& tints, double cx, double cy, double scale) {
     int size = int(std::ceil(400 * scale));
-    Image picture = renderFigure(figure, pictures, tints, scale, size);
+    StraightImage picture = renderFigure(figure, pictures, tints, scale, size);
     drawImage(cr, picture, cx - size / 2.0, cy - size / 2.0);
 }
 
 // The colour picker column as the game shows it, `selected` marked (-1 for none).
 void picker(cairo_t* cr, const Pictures& pictures, double x, double yTop, int selected, double s) {
     for (int i = 0; i < 5; ++i) {
-        std::string name = std::string("menu_shape_") + kPalette[i].name +
+        std::string name = std::string("menu_shape_") + paletteName(i) +
                            (i == selected ? "_selected.png" : "_normal.png");
         drawImage(cr, pictures.at(name), x, yTop + i * (76 + 15) * s, s);
     }
 }
 
-Image memorise(const Pictures& pictures) {
+StraightImage memorise(const Pictures& pictures) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 1, "记住颜色", "仔细看图形，记住每一块的颜色。\n想看多久都可以。");
@@ -117,7 +117,7 @@ Image memorise(const Pictures& pictures) {
     return canvas.finish();
 }
 
-Image touchToStart(const Pictures& pictures) {
+StraightImage touchToStart(const Pictures& pictures) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 2, "触摸图形", "记好以后，触摸一下图形：\n所有颜色都会消失，变成白色。");
@@ -129,7 +129,7 @@ Image touchToStart(const Pictures& pictures) {
     return canvas.finish();
 }
 
-Image paint(const Pictures& pictures) {
+StraightImage paint(const Pictures& pictures) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 3, "选色涂色", "先在左边点一种颜色，\n再触摸一块图形，它就涂上这种颜色。");
@@ -137,8 +137,8 @@ Image paint(const Pictures& pictures) {
     const FigureDef& figure = figureById("H6");
     std::vector<Tint> tints = sampleColours(figure);
     for (std::size_t i = 3; i < tints.size(); ++i)
-        tints[i] = {255, 255, 255};                           // still to be painted
-    tints[5] = {kPalette[1].r, kPalette[1].g, kPalette[1].b}; // the piece being painted green
+        tints[i] = {255, 255, 255}; // still to be painted
+    tints[5] = paletteTint(1);      // the piece being painted green
     figureAt(cr, pictures, figure, tints, 520, 420, 0.82);
     arrow(cr, 135, 328, 330, 400);
     hand(cr, 420, 430);
@@ -146,11 +146,11 @@ Image paint(const Pictures& pictures) {
     return canvas.finish();
 }
 
-Image compare(const Pictures& pictures) {
+StraightImage compare(const Pictures& pictures) {
     Canvas canvas(kWidth, kHeight);
     cairo_t* cr = canvas.cr();
     pageHeader(cr, 4, "完成对比", "全部涂好后按「完成」，\n看看你的答案和参考答案是否一样。");
-    const Image& done = pictures.at("done.png");
+    const StraightImage& done = pictures.at("done.png");
     drawImage(cr, done, 50, 330, 1.5);
     hand(cr, 236, 404);
     const FigureDef& figure = figureById("E11");

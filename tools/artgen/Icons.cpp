@@ -15,7 +15,7 @@ using Symbol = std::function<void(cairo_t*, double cx, double cy, double r)>;
 enum class Look { Normal, Pressed, Lit };
 
 // A round button with a white symbol. Pressed: darker and sunk; lit: a bright ring around it.
-Image roundButton(int size, Rgb base, Look look, const Symbol& symbol) {
+StraightImage roundButton(int size, Rgb base, Look look, const Symbol& symbol) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     const double depth = size * 0.05;
@@ -117,7 +117,7 @@ void pauseSymbol(cairo_t* cr, double cx, double cy, double r) {
 }
 
 // The corner mark: the game's four-colour disc beside its name.
-Image cornerMark() {
+StraightImage cornerMark() {
     Canvas canvas(320, 100);
     cairo_t* cr = canvas.cr();
     const double cx = 50, cy = 50, r = 42;
@@ -142,7 +142,7 @@ Image cornerMark() {
 }
 
 // A round badge without a raised edge, for the result dialogs.
-Image badge(int size, Rgb base, const Symbol& symbol) {
+StraightImage badge(int size, Rgb base, const Symbol& symbol) {
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
     const double c = size / 2.0, r = size / 2.0 - 3;

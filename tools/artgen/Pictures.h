@@ -1,14 +1,14 @@
 #pragma once
 // Every picture besides the shape frames, by the file name the game asks for.
 
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <map>
 #include <string>
 
 namespace artgen {
 
-using Pictures = std::map<std::string, Image>;
+using Pictures = std::map<std::string, StraightImage>;
 
 Pictures drawButtons(); // buttons with Chinese labels and their pressed looks
 Pictures drawIcons();   // symbol buttons, the corner mark, result icons

@@ -47,7 +47,7 @@ cairo_surface_t* coverage(const Region& region, int size) {
 
 } // namespace
 
-Image renderRegion(const Region& region, int size, double outline) {
+StraightImage renderRegion(const Region& region, int size, double outline) {
     // The piece is drawn whole and opaque first, then cut out by its coverage once, so the edge
     // pixels get exactly the coverage as alpha.
     cairo_surface_t* content = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);

@@ -3,7 +3,7 @@
 // ones. Drawn white with a dark outline that lies just inside the area's edge, so two pieces that
 // meet show one seam of two outlines and nothing shows outside a piece.
 
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <cairo.h>
 #include <functional>
@@ -20,7 +20,7 @@ struct Region {
 };
 
 // Renders the region into a size x size frame, outline `outline` units wide inside the edge.
-Image renderRegion(const Region& region, int size, double outline);
+StraightImage renderRegion(const Region& region, int size, double outline);
 
 // Path helpers. Angles are clock angles in degrees: 0 at the top, growing clockwise on screen.
 PathFn disc(double cx, double cy, double r);

@@ -36,9 +36,9 @@ std::pair<double, double> at(double r, double a) {
 
 } // namespace
 
-std::map<std::string, Image> drawShapeFrames() {
+std::map<std::string, StraightImage> drawShapeFrames() {
     const int n = kShapeBox;
-    std::map<std::string, Image> frames;
+    std::map<std::string, StraightImage> frames;
     auto add = [&](const char* name, const Region& region, double outline = kLine) {
         frames[name] = renderRegion(region, n, outline);
     };

@@ -3,7 +3,7 @@
 // centre and rotated in steps fit together edge to edge, and half-size copies of the square and the
 // disc tile that box exactly.
 
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <map>
 #include <string>
@@ -13,6 +13,6 @@ namespace artgen {
 constexpr int kShapeBox = 380; // frame width and height in design units
 
 // Every shape frame by name.
-std::map<std::string, Image> drawShapeFrames();
+std::map<std::string, StraightImage> drawShapeFrames();
 
 } // namespace artgen

@@ -18,8 +18,8 @@ constexpr int kMaxTexture = 4096; // the largest texture we are willing to ship
 
 } // namespace
 
-bool packSpriteSheet(const std::map<std::string, Image>& frames, const std::string& textureName,
-                     SpriteSheet* sheet) {
+bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
+                     const std::string& textureName, SpriteSheet* sheet) {
     std::vector<const std::string*> names;
     std::vector<stbrp_rect> rects;
     long long area = 0;
@@ -62,7 +62,7 @@ bool packSpriteSheet(const std::map<std::string, Image>& frames, const std::stri
         }
     }
     if (bestWidth > 0 && pack(bestWidth, bestHeight, &placed)) {
-        Image& texture = sheet->texture;
+        StraightImage& texture = sheet->texture;
         texture.width = bestWidth;
         texture.height = bestHeight;
         texture.rgba.assign(std::size_t(bestWidth) * bestHeight * 4, 0);
@@ -71,7 +71,7 @@ bool packSpriteSheet(const std::map<std::string, Image>& frames, const std::stri
         description["frames"] = nlohmann::json::object();
         for (const stbrp_rect& r : placed) {
             const std::string& name = *names[std::size_t(r.id)];
-            const Image& image = frames.at(name);
+            const StraightImage& image = frames.at(name);
             // Padding sits before each frame too, so no frame touches the texture's edge.
             int x = r.x + kPadding / 2, y = r.y + kPadding / 2;
             for (int row = 0; row < image.height; ++row)

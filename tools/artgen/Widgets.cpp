@@ -14,11 +14,11 @@ constexpr Rgb kAccent = rgb8(178, 85, 250); // the settings screen's purple
 
 // A swatch: a flat square of exactly the palette colour, so it matches the painted pieces.
 // Selected: the same square inside a white and a dark ring, with a check mark.
-Image swatch(const PaletteEntry& colour, bool selected) {
+StraightImage swatch(int colour, bool selected) {
     const int size = 76;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
-    const Rgb fill = rgb8(colour.r, colour.g, colour.b);
+    const Rgb fill = paletteRgb(colour);
     if (selected) {
         roundedRect(cr, 1, 1, size - 2, size - 2, 18);
         setColor(cr, kInk);
@@ -56,7 +56,7 @@ Image swatch(const PaletteEntry& colour, bool selected) {
 }
 
 // The dialog panel: corners within 28 units, a flat centre, so it stretches as nine slices.
-Image panel() {
+StraightImage panel() {
     const int size = 120;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
@@ -94,7 +94,7 @@ void bar(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb botto
 
 // Timer bar: the back is the empty track, the front the same size with the fill inside the rim,
 // so the front cut to any width from the left sits inside the back.
-Image energy(bool front) {
+StraightImage energy(bool front) {
     const int w = 400, h = 36;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
@@ -109,7 +109,7 @@ Image energy(bool front) {
     return canvas.finish();
 }
 
-Image sliderTrack(bool progress) {
+StraightImage sliderTrack(bool progress) {
     const int w = 400, h = 20;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
@@ -121,7 +121,7 @@ Image sliderTrack(bool progress) {
     return canvas.finish();
 }
 
-Image sliderThumb() {
+StraightImage sliderThumb() {
     const int size = 40;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
@@ -145,8 +145,8 @@ Image sliderThumb() {
 
 Pictures drawWidgets() {
     Pictures out;
-    for (const PaletteEntry& colour : kPalette) {
-        std::string stem = std::string("menu_shape_") + colour.name;
+    for (int colour = 0; colour < kPaletteColours; ++colour) {
+        std::string stem = std::string("menu_shape_") + paletteName(colour);
         out[stem + "_normal.png"] = swatch(colour, false);
         out[stem + "_selected.png"] = swatch(colour, true);
     }

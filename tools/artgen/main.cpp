@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
         // Each figure at full size too, to check seams and outlines closely.
         fs::create_directories(options.review / "figures", error);
         for (const FigureDef* figure : allFigures()) {
-            Image full = renderFigure(*figure, frames, sampleColours(*figure), 1.0, kShapeBox + 20);
+            StraightImage full =
+                renderFigure(*figure, frames, sampleColours(*figure), 1.0, kShapeBox + 20);
             if (!writePng(
                     full,
                     (options.review / "figures" / (std::string(figure->id) + ".png")).string()))

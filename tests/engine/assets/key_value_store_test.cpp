@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         AssetsTest::SetUp();
         path = (root / "data" / "store").string();
+        store().setMagic("test-store");
     }
 
     KeyValueStore& store() { return KeyValueStore::instance(); }
@@ -74,6 +75,43 @@ TEST_F(StoreTest, AbsentKeyReadsZeroAndBadKeysAreRejected) {
     ASSERT_TRUE(reopen());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(store().getFloat(keys[i]), static_cast<float>(i + 1)) << keys[i];
+}
+
+// A file the game wrote before its names moved out of the engine: the same values under the same
+// magic must still give these bytes, or every player's store would read as damaged.
+TEST_F(StoreTest, WritesTheBytesEarlierBuildsWrote) {
+    store().setMagic("huemind-store");
+    reopen();
+    store().setFloat("TIME_SETTING_PIC_RMEBER_KEY", 7.6f);
+    store().setFloat("TIME_SETTING_PIC_FILL_KEY", 3.0f);
+    EXPECT_EQ(contents(path), "huemind-store 1\n"
+                              "3 TIME_SETTING_PIC_FILL_KEY\n"
+                              "7.6 TIME_SETTING_PIC_RMEBER_KEY\n"
+                              "checksum 65842ddee5e3614c\n");
+}
+
+TEST_F(StoreTest, AnotherApplicationsStoreIsNotRead) {
+    store().setMagic("game-a");
+    reopen();
+    store().setFloat("score", 9.0f);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(store().getFloat("score"), 9.0f);
+
+    store().setMagic("game-b");
+    logLines.clear();
+    EXPECT_FALSE(reopen());
+    EXPECT_TRUE(logged("not a store file"));
+    EXPECT_EQ(store().getFloat("score"), 0.0f);
+}
+
+TEST_F(StoreTest, WithoutAFileValuesLiveInMemoryOnly) {
+    logLines.clear();
+    EXPECT_TRUE(store().open(""));
+    EXPECT_TRUE(logged("in memory"));
+    store().setFloat("a", 4.0f);
+    store().flush();
+    EXPECT_EQ(store().getFloat("a"), 4.0f);
+    EXPECT_FALSE(std::filesystem::exists(root / "data"));
 }
 
 TEST_F(StoreTest, FloatsRoundTripExactly) {

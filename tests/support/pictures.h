@@ -1,14 +1,16 @@
 #pragma once
-// Reading the generated assets in tests: pictures decoded with stb_image, files as bytes.
+// Reading the built asset files in tests: pictures decoded with stb_image as the files are (not
+// as the engine keeps them), files as bytes.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace art {
+namespace pictures {
 
 inline const std::string kAssets = HUEMIND_ASSETS;
 
+// Straight-alpha RGBA bytes, rows top to bottom.
 struct Picture {
     int width = 0, height = 0;
     int channelsInFile = 0;
@@ -23,7 +25,7 @@ struct Picture {
 };
 
 // An empty picture when the file is missing or does not decode.
-Picture loadPicture(const std::string& path);
+Picture load(const std::string& path);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 
-} // namespace art
+} // namespace pictures

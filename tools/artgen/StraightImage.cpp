@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "StraightImage.h"
 
 #include <cstdio>
 
@@ -7,9 +7,9 @@
 
 namespace artgen {
 
-Image imageFromSurface(cairo_surface_t* surface) {
+StraightImage imageFromSurface(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
-    Image image;
+    StraightImage image;
     image.width = cairo_image_surface_get_width(surface);
     image.height = cairo_image_surface_get_height(surface);
     image.rgba.resize(std::size_t(image.width) * image.height * 4);
@@ -36,7 +36,7 @@ Image imageFromSurface(cairo_surface_t* surface) {
     return image;
 }
 
-cairo_surface_t* surfaceFromImage(const Image& image) {
+cairo_surface_t* surfaceFromImage(const StraightImage& image) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_surface_flush(surface);
@@ -55,8 +55,8 @@ cairo_surface_t* surfaceFromImage(const Image& image) {
     return surface;
 }
 
-Image tinted(const Image& image, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    Image out = image;
+StraightImage tinted(const StraightImage& image, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    StraightImage out = image;
     const std::uint8_t tint[3] = {r, g, b};
     for (std::size_t i = 0; i < out.rgba.size(); i += 4)
         for (int c = 0; c < 3; ++c)
@@ -64,7 +64,7 @@ Image tinted(const Image& image, std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return out;
 }
 
-bool writePng(const Image& image, const std::string& path) {
+bool writePng(const StraightImage& image, const std::string& path) {
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
                         image.width * 4)) {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());

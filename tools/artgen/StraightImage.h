@@ -1,5 +1,6 @@
 #pragma once
-// A finished picture: 8-bit RGBA with straight alpha, rows top to bottom, as the game reads it.
+// A finished picture: 8-bit RGBA with straight alpha, rows top to bottom, as the PNG files hold it.
+// (The engine's own Image is premultiplied; this one never is.)
 
 #include <cairo.h>
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace artgen {
 
-struct Image {
+struct StraightImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes
@@ -19,14 +20,14 @@ struct Image {
 };
 
 // Cairo draws premultiplied native-endian ARGB; the game wants straight RGBA bytes.
-Image imageFromSurface(cairo_surface_t* surface);
+StraightImage imageFromSurface(cairo_surface_t* surface);
 // The reverse, for drawing a finished picture into another one (sheet, contact sheet, help pages).
-cairo_surface_t* surfaceFromImage(const Image& image);
+cairo_surface_t* surfaceFromImage(const StraightImage& image);
 
 // The picture with every colour multiplied by a tint, as the engine tints a sprite.
-Image tinted(const Image& image, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+StraightImage tinted(const StraightImage& image, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Writes a PNG; false (and a message on stderr) when the file cannot be written.
-bool writePng(const Image& image, const std::string& path);
+bool writePng(const StraightImage& image, const std::string& path);
 
 } // namespace artgen

@@ -1,14 +1,12 @@
-#include "art_support.h"
+#include "pictures.h"
 
 #include <fstream>
 #include <iterator>
+#include <stb_image.h> // compiled once, in the engine
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+namespace pictures {
 
-namespace art {
-
-Picture loadPicture(const std::string& path) {
+Picture load(const std::string& path) {
     Picture picture;
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -28,4 +26,4 @@ std::vector<std::uint8_t> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace art
+} // namespace pictures
