@@ -5,13 +5,31 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 
 using engine::KeyValueStore;
 
 namespace game_settings {
 
+namespace {
+
+// A stored value the game cannot use (a hand edit, a damaged file that still checks out) is
+// treated as absent: a time outside its slider's range, a best score that is not a number.
+float usable(std::string_view key, float value) {
+    auto within = [&](TimeRange range) { return value >= range.min && value <= range.max; };
+    if (key == kMemoriseTimeKey)
+        return within(kMemoriseRange) ? value : 0.0f;
+    if (key == kFillTimeKey)
+        return within(kFillRange) ? value : 0.0f;
+    if (key == kBestScoreKey)
+        return std::isfinite(value) ? value : 0.0f;
+    return value;
+}
+
+} // namespace
+
 float read(const char* key) {
-    return KeyValueStore::instance().getFloat(key);
+    return usable(key, KeyValueStore::instance().getFloat(key));
 }
 
 void write(const char* key, float value) {

@@ -19,7 +19,8 @@ constexpr TimeRange kFillRange{2.0f, 10.0f};
 constexpr float kDefaultMemoriseTime = 0.5f;
 constexpr float kDefaultFillTime = 2.0f;
 
-// A stored float; 0.0 when the key is absent.
+// A stored float; 0.0 when the key is absent, and when the value is one the game cannot use: a
+// time outside its range, a best score that is not finite.
 float read(const char* key);
 // Written at once, durable without a flush.
 void write(const char* key, float value);

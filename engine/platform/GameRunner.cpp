@@ -10,6 +10,7 @@
 #include "engine/platform/StartupTrace.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -33,8 +34,11 @@ bool openScript(const Options& options, const std::string& program, ScriptSource
         source.stream = &std::cin;
         return true;
     }
-    source.file.open(*options.script);
-    if (!source.file) {
+    // A folder opens like a file here, then reads as if empty.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(*options.script, ignored))
+        source.file.open(*options.script);
+    if (!source.file.is_open()) {
         std::fprintf(stderr, "%s: cannot read the script '%s'\n", program.c_str(),
                      options.script->c_str());
         return false;
@@ -49,10 +53,25 @@ std::string programName(const std::string& argv0) {
     return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
 }
 
-// The asset folder, and the store under the application's own data folder and magic.
-void openFiles(Host& host, const Options& options, const AppIdentity& identity,
+// Without its assets the game could show only a blank screen.
+bool hasAssets(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) &&
+           !std::filesystem::is_empty(folder, error) && !error;
+}
+
+// The asset folder, and the store under the application's own data folder and magic. False (with
+// one line saying so) when there are no assets.
+bool openFiles(Host& host, const Options& options, const AppIdentity& identity,
                const std::string& program) {
     files::setAssetRoot(options.assetDir.empty() ? host.defaultAssetRoot() : options.assetDir);
+    if (!hasAssets(files::assetRoot())) {
+        std::fprintf(stderr,
+                     "%s: the asset folder '%s' is missing or empty; the game is not "
+                     "installed completely\n",
+                     program.c_str(), files::assetRoot().c_str());
+        return false;
+    }
     std::string store = options.storePath.empty()
                             ? host.dataFolder(identity.dataFolderName) + "/store"
                             : options.storePath;
@@ -61,6 +80,7 @@ void openFiles(Host& host, const Options& options, const AppIdentity& identity,
     if (!values.open(store))
         logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
              store.c_str());
+    return true;
 }
 
 // Everything the run created goes, in an order that leaves nothing behind for the leak checker.
@@ -129,7 +149,8 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
         return nullptr;
     }
     AppIdentity identity = app->identity();
-    openFiles(host, options, identity, program);
+    if (!openFiles(host, options, identity, program))
+        return nullptr;
 
     Director& director = Director::instance();
     director.setPlatform(&host);

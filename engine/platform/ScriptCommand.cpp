@@ -2,6 +2,8 @@
 
 #include "engine/platform/CommandLine.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -32,6 +34,15 @@ bool toNumber(std::string_view word, double& out) {
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+// Touch points are floats: a number beyond their range would become infinite.
+bool toCoordinate(std::string_view word, float& out) {
+    double value = 0;
+    if (!toNumber(word, value) || std::fabs(value) > FLT_MAX)
+        return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 bool toCount(std::string_view word, long long& out) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size() && out >= 0;
@@ -39,6 +50,11 @@ bool toCount(std::string_view word, long long& out) {
 
 ScriptLine fail(std::string why) {
     return {std::nullopt, std::move(why)};
+}
+
+// A word of the line as a message quotes it: a runaway line must not become a runaway message.
+std::string quoted(std::string_view word) {
+    return "'" + scriptExcerpt(word) + "'";
 }
 
 ScriptLine ok(ScriptCommand command) {
@@ -49,7 +65,7 @@ using Kind = ScriptCommand::Kind;
 using Words = std::vector<std::string_view>;
 
 ScriptLine wrongCount(const Words& w, const char* expected) {
-    return fail(std::string(w[0]) + " takes " + expected);
+    return fail(quoted(w[0]) + " takes " + expected);
 }
 
 // wait S: round(S x 60) frames; the upper bound keeps the count inside a 64-bit integer.
@@ -58,7 +74,7 @@ ScriptLine parseWait(const Words& w, Kind) {
     if (w.size() != 2)
         return wrongCount(w, "one number of seconds");
     if (!toNumber(w[1], seconds) || seconds < 0 || seconds * kScriptFramesPerSecond > 1e18)
-        return fail("wait: '" + std::string(w[1]) + "' is not a non-negative number of seconds");
+        return fail("wait: " + quoted(w[1]) + " is not a non-negative number of seconds");
     return ok({Kind::Frames, std::llround(seconds * kScriptFramesPerSecond), {}, {}});
 }
 
@@ -68,18 +84,18 @@ ScriptLine parseFrames(const Words& w, Kind) {
     if (w.size() != 2)
         return wrongCount(w, "one whole number");
     if (!toCount(w[1], n))
-        return fail("frames: '" + std::string(w[1]) + "' is not a non-negative whole number");
+        return fail("frames: " + quoted(w[1]) + " is not a non-negative whole number");
     return ok({Kind::Frames, n, {}, {}});
 }
 
 // tap, down, move, up: a design point X Y.
 ScriptLine parsePoint(const Words& w, Kind kind) {
-    double x = 0, y = 0;
+    float x = 0, y = 0;
     if (w.size() != 3)
         return wrongCount(w, "two numbers X Y");
-    if (!toNumber(w[1], x) || !toNumber(w[2], y))
-        return fail(std::string(w[0]) + ": X and Y must be numbers");
-    return ok({kind, 0, {static_cast<float>(x), static_cast<float>(y)}, {}});
+    if (!toCoordinate(w[1], x) || !toCoordinate(w[2], y))
+        return fail(std::string(w[0]) + ": X and Y must be numbers within the range of a float");
+    return ok({kind, 0, {x, y}, {}});
 }
 
 // key back: the only key a script can press.
@@ -149,7 +165,22 @@ ScriptLine parseScriptLine(std::string_view line) {
     for (const CommandSyntax& command : kCommands)
         if (w[0] == command.name)
             return command.parse(w, command.kind);
-    return fail("unknown command '" + std::string(w[0]) + "'");
+    return fail("unknown command " + quoted(w[0]));
+}
+
+std::string scriptExcerpt(std::string_view text) {
+    constexpr std::size_t kLength = 40;
+    std::size_t cut = std::min(text.size(), kLength);
+    // Cut before a UTF-8 continuation byte would split a character.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string excerpt(text.substr(0, cut));
+    for (char& c : excerpt) // control bytes would act on the terminal that shows the message
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    if (cut < text.size())
+        excerpt += "... (" + std::to_string(text.size()) + " bytes)";
+    return excerpt;
 }
 
 } // namespace engine

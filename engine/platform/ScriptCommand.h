@@ -42,4 +42,7 @@ constexpr double kScriptFramesPerSecond = 60;
 
 ScriptLine parseScriptLine(std::string_view line);
 
+// The start of a line or word for a message, with its length when it was cut.
+std::string scriptExcerpt(std::string_view text);
+
 } // namespace engine

@@ -8,24 +8,67 @@
 
 namespace engine {
 
+namespace {
+
+// Longer lines are not commands: the limit keeps a script of endless bytes (no line breaks, say
+// /dev/zero) from filling memory before the runner can say so.
+constexpr std::size_t kMaxLineLength = 4096;
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// The next line without its break; reads no further than the limit.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (bool any = false;; any = true) {
+        int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return in.bad() ? LineRead::Failed : any ? LineRead::Line : LineRead::End;
+        if (c == '\n')
+            return LineRead::Line;
+        if (line.size() == kMaxLineLength)
+            return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+// Editors may start a UTF-8 file with a byte-order mark; it is not part of the first command.
+void skipByteOrderMark(std::string& line) {
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+        line.erase(0, 3);
+}
+
+} // namespace
+
 ScriptRunner::ScriptRunner(FrameLoop& loop, std::ostream& out, std::ostream& err)
     : loop_(loop), out_(out), err_(err) {}
 
 int ScriptRunner::run(std::istream& in) {
     std::string text;
-    long long lineNumber = 0;
-    while (!loop_.finished() && std::getline(in, text)) {
-        ++lineNumber;
+    for (long long lineNumber = 1; !loop_.finished(); ++lineNumber) {
+        LineRead read = readLine(in, text);
+        if (read == LineRead::End)
+            break;
+        if (read == LineRead::Failed) {
+            err_ << "script line " << lineNumber << ": the script cannot be read" << std::endl;
+            return kExitBadScript;
+        }
+        if (read == LineRead::TooLong) {
+            err_ << "script line " << lineNumber << " \"" << scriptExcerpt(text)
+                 << "\": longer than " << kMaxLineLength << " bytes" << std::endl;
+            return kExitBadScript;
+        }
+        if (lineNumber == 1)
+            skipByteOrderMark(text);
         ScriptLine line = parseScriptLine(text);
         if (!line.error.empty()) {
-            err_ << "script line " << lineNumber << " \"" << text << "\": " << line.error
-                 << std::endl;
+            err_ << "script line " << lineNumber << " \"" << scriptExcerpt(text)
+                 << "\": " << line.error << std::endl;
             return kExitBadScript;
         }
         if (line.command && !execute(*line.command, lineNumber))
             break;
     }
-    return shotFailed_ ? kExitFailed : kExitOk;
+    return outputFailed_ ? kExitFailed : kExitOk;
 }
 
 bool ScriptRunner::frames(long long count) {
@@ -68,14 +111,20 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
         loop_.app().applicationWillEnterForeground();
         return !loop_.finished();
     case Kind::Dump:
+        // Like a shot: output that cannot be written is reported, and the run fails at the end.
         out_ << dumpLine(director) << std::endl;
+        if (!out_) {
+            err_ << "script line " << lineNumber << ": dump: cannot write the output" << std::endl;
+            out_.clear();
+            outputFailed_ = true;
+        }
         return true;
     case Kind::Shot:
         // A file that cannot be written is not a malformed line: say so, go on, fail at the end.
         if (!savePng(loop_.currentFrame(), command.file)) {
             err_ << "script line " << lineNumber << ": shot: cannot write '" << command.file << "'"
                  << std::endl;
-            shotFailed_ = true;
+            outputFailed_ = true;
         }
         return true;
     // As a window resize arrives between two frames: the next frame shows the new size.

@@ -11,13 +11,14 @@ namespace engine {
 
 // Exit codes of a scripted run.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;    // the run went through, but a shot could not be written
-constexpr int kExitBadScript = 2; // an unknown command or a malformed line stopped the run
+constexpr int kExitFailed = 1;    // the run went through, but a shot or a dump was not written
+constexpr int kExitBadScript = 2; // an unreadable script or a malformed line stopped the run
 
 class ScriptRunner {
 public:
     ScriptRunner(FrameLoop& loop, std::ostream& out, std::ostream& err);
-    // Runs until the input ends, `quit`, the game ends, or a bad line; returns the exit code.
+    // Runs until the input ends, `quit`, the game ends, a bad line or a read error; returns the
+    // exit code.
     int run(std::istream& in);
 
 private:
@@ -29,7 +30,7 @@ private:
     FrameLoop& loop_;
     std::ostream& out_;
     std::ostream& err_;
-    bool shotFailed_ = false;
+    bool outputFailed_ = false; // a shot or a dump could not be written
 };
 
 } // namespace engine

@@ -2,54 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/render/FontCheck.h"
 #include "engine/render/detail/FontFace.h"
 
 #include <cstdint>
 
 namespace engine {
-
-namespace {
-
-uint32_t be32(const std::vector<uint8_t>& d, std::size_t at) {
-    return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-}
-uint32_t be16(const std::vector<uint8_t>& d, std::size_t at) {
-    return uint32_t(d[at]) << 8 | d[at + 1];
-}
-
-// stb_truetype trusts every offset it reads. We only load fonts we ship, but a truncated or
-// damaged file must still fail cleanly, so check that the headers and every table it may
-// follow lie inside the file before handing it over.
-const char* checkTables(const std::vector<uint8_t>& data, std::size_t faceOffset) {
-    const std::size_t size = data.size();
-    if (faceOffset + 12 > size)
-        return "truncated font header";
-    const std::size_t tables = be16(data, faceOffset + 4);
-    if (faceOffset + 12 + tables * 16 > size)
-        return "truncated table directory";
-    for (std::size_t i = 0; i < tables; ++i) {
-        std::size_t entry = faceOffset + 12 + i * 16;
-        uint64_t offset = be32(data, entry + 8), length = be32(data, entry + 12);
-        if (offset + length > size)
-            return "a table lies beyond the end of the file";
-    }
-    return nullptr;
-}
-
-const char* checkCollection(const std::vector<uint8_t>& data, int faceIndex) {
-    if (data.size() < 12)
-        return "file too short";
-    if (be32(data, 0) != 0x74746366) // 'ttcf'
-        return faceIndex == 0 ? nullptr : "not a font collection";
-    uint64_t faces = be32(data, 8);
-    if (faceIndex < 0 || static_cast<uint64_t>(faceIndex) >= faces)
-        return "no such face in the collection";
-    if (12 + faces * 4 > data.size())
-        return "truncated collection header";
-    return nullptr;
-}
-
-} // namespace
 
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
@@ -62,24 +20,36 @@ bool Font::hasGlyph(char32_t codepoint) const {
     return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
 }
 
-std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex) {
-    auto impl = std::make_unique<Impl>();
-    impl->path = path;
+std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex, const FileCheck& check) {
+    std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, impl->data, error)) {
+    if (!readWholeFile(path, bytes, error)) {
         logf("font: cannot read '%s': %s", path.c_str(), error.c_str());
         return nullptr;
     }
+    if (std::string refusal = check && !bytes.empty() ? check(bytes) : std::string();
+        !refusal.empty()) {
+        logf("font: refused '%s': %s", path.c_str(), refusal.c_str());
+        return nullptr;
+    }
+    return fromBytes(path, std::move(bytes), faceIndex);
+}
+
+std::shared_ptr<Font> Font::fromBytes(const std::string& name, std::vector<uint8_t> bytes,
+                                      int faceIndex) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = name;
+    impl->data = std::move(bytes);
+    const std::string& path = impl->path;
     if (impl->data.empty()) {
         logf("font: cannot load '%s': the file is empty", path.c_str());
         return nullptr;
     }
-    const char* problem = checkCollection(impl->data, faceIndex);
-    int offset = -1;
-    if (!problem) {
-        offset = stbtt_GetFontOffsetForIndex(impl->data.data(), faceIndex);
-        problem = offset < 0 ? "no such face" : checkTables(impl->data, offset);
-    }
+    // Only a file the check passes reaches the library, which trusts every offset in it.
+    const char* problem = fontFileProblem(impl->data, faceIndex);
+    int offset = problem ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), faceIndex);
+    if (!problem && offset < 0)
+        problem = "no such face";
     if (!problem && !stbtt_InitFont(&impl->info, impl->data.data(), offset))
         problem = "not a TrueType or OpenType font";
     if (problem) {
@@ -90,10 +60,10 @@ std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex) {
     return std::make_shared<Font>(std::move(impl));
 }
 
-std::shared_ptr<Font> FontCache::get(const std::string& path) {
+std::shared_ptr<Font> FontCache::get(const std::string& path, const Font::FileCheck& check) {
     if (auto found = fonts_.find(path); found != fonts_.end())
         return found->second;
-    auto font = Font::load(path);
+    auto font = Font::load(path, 0, check);
     if (font)
         fonts_.emplace(path, font);
     return font;

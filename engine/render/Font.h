@@ -4,6 +4,8 @@
 
 #include "engine/render/Image.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +18,17 @@ enum class VAlign { Top, Center, Bottom };
 
 class Font {
 public:
-    // Loads a .ttf/.otf (first face) or a face of a .ttc. Null when the file is missing or broken.
-    static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0);
+    // Why a file's bytes must not be loaded (empty when they may): a check the caller adds in
+    // front of the font's own structure check, such as the asset manifest's.
+    using FileCheck = std::function<std::string(const std::vector<uint8_t>& bytes)>;
+
+    // Loads a .ttf/.otf (first face) or a face of a .ttc. Null (with a log line) when the file
+    // is missing, refused by `check`, or broken.
+    static std::shared_ptr<Font> load(const std::string& path, int faceIndex = 0,
+                                      const FileCheck& check = {});
+    // The same from bytes in memory; `name` stands for the file in log lines and path().
+    static std::shared_ptr<Font> fromBytes(const std::string& name, std::vector<uint8_t> bytes,
+                                           int faceIndex = 0);
     ~Font();
     bool hasGlyph(char32_t codepoint) const;
     const std::string& path() const;
@@ -51,9 +62,10 @@ RenderedText renderText(const std::string& utf8, const Font& font,
 // Fonts by file path, each loaded once. The stage owns the one the labels use.
 class FontCache {
 public:
-    // Null when the font cannot be loaded. Failures are not remembered, so a font that appears
+    // Null when the font cannot be loaded (or `check`, run on its bytes the first time, refuses
+    // it). Failures are not remembered, so a font that appears
     // later (an asset build) still loads.
-    std::shared_ptr<Font> get(const std::string& path);
+    std::shared_ptr<Font> get(const std::string& path, const Font::FileCheck& check = {});
     void clear() { fonts_.clear(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/render/PngCheck.h"
 #include "engine/render/detail/PixelMath.h"
 
 #include <cerrno>
@@ -23,6 +24,10 @@ std::optional<Image> decode(const uint8_t* data, std::size_t size, const char*& 
     }
     if (size > static_cast<std::size_t>(INT_MAX)) {
         reason = "file too large";
+        return std::nullopt;
+    }
+    if (const char* problem = pngProblem(data, size)) {
+        reason = problem;
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;

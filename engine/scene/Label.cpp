@@ -1,6 +1,6 @@
 #include "engine/scene/Label.h"
 
-#include "engine/assets/FileSystem.h"
+#include "engine/assets/ShippedFont.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Stage.h"
@@ -73,8 +73,8 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
 
 void Label::loadFont() {
     FontCache& fonts = Stage::current().fonts();
-    std::shared_ptr<Font> defaultFont = fonts.get(files::assetPath(kDefaultFontFile));
-    font_ = fontFile_ == kDefaultFontFile ? defaultFont : fonts.get(files::assetPath(fontFile_));
+    std::shared_ptr<Font> defaultFont = shippedFont(fonts, kDefaultFontFile);
+    font_ = fontFile_ == kDefaultFontFile ? defaultFont : shippedFont(fonts, fontFile_);
     fallback_.reset();
     if (!font_) {
         if (fontFile_ != kDefaultFontFile)

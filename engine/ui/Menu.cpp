@@ -9,7 +9,26 @@
 namespace engine {
 
 namespace {
+
 constexpr float kDefaultPadding = 5;
+
+// What a button shows when none of its images could be loaded: a plain grey box with a darker
+// edge, so that the button is still there to see and to press (a missing back or done image must
+// not trap the player on a screen).
+Sprite* placeholderLook() {
+    constexpr int kWidth = 120, kHeight = 60, kEdge = 2;
+    Image image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            bool edge = x < kEdge || y < kEdge || x >= kWidth - kEdge || y >= kHeight - kEdge;
+            uint8_t grey = edge ? 0x80 : 0xd8;
+            uint8_t* p = image.row(y) + x * 4;
+            p[0] = p[1] = p[2] = grey;
+            p[3] = 255;
+        }
+    return Sprite::createWithTexture(Texture::create(std::move(image), "(missing image)"));
+}
+
 } // namespace
 
 // MenuItem ------------------------------------------------------------------------------------
@@ -72,8 +91,14 @@ MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* selected, Sprite*
 bool MenuItemSprite::initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
                                      Callback callback) {
     if (!normal) {
-        log("MenuItemSprite: a button needs its normal image");
-        return false;
+        // Another look of the button stands in, else a placeholder of its own.
+        normal = selected ? selected : disabled ? disabled : placeholderLook();
+        logf("MenuItemSprite: no normal image; the button shows %s instead",
+             normal == selected   ? "its selected image"
+             : normal == disabled ? "its disabled image"
+                                  : "a placeholder");
+        if (!normal)
+            return false;
     }
     if (!initWithCallback(std::move(callback)))
         return false;
@@ -135,14 +160,14 @@ void MenuItemSprite::describe(nlohmann::json& out) const {
 
 namespace {
 
-// An optional look: none for an empty name, and none (with a log line) for a missing file.
+// A look: none for an empty name, and none (with a log line) for a file that cannot be loaded;
+// MenuItemSprite puts another look in its place.
 Sprite* optionalLook(const std::string& file, const char* role) {
     if (file.empty())
         return nullptr;
     Sprite* sprite = Sprite::create(file);
     if (!sprite)
-        logf("MenuItemImage: %s image '%s' is missing; the button shows its normal image instead",
-             role, file.c_str());
+        logf("MenuItemImage: %s image '%s' is missing", role, file.c_str());
     return sprite;
 }
 
@@ -151,11 +176,7 @@ Sprite* optionalLook(const std::string& file, const char* role) {
 MenuItemImage* MenuItemImage::create(const std::string& normalImage,
                                      const std::string& selectedImage,
                                      const std::string& disabledImage, Callback callback) {
-    Sprite* normal = normalImage.empty() ? nullptr : Sprite::create(normalImage);
-    if (!normal) {
-        logf("MenuItemImage: no button: its normal image '%s' is missing", normalImage.c_str());
-        return nullptr;
-    }
+    Sprite* normal = optionalLook(normalImage, "normal");
     Sprite* selected = optionalLook(selectedImage, "selected");
     Sprite* disabled = optionalLook(disabledImage, "disabled");
     return createAutoreleased(new MenuItemImage, [&](MenuItemImage& item) {

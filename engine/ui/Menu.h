@@ -39,7 +39,8 @@ private:
 };
 
 // A button drawn with one of three sprites: normal, selected (pressed) and disabled. A missing
-// selected or disabled sprite shows the normal one in its place.
+// selected or disabled sprite shows the normal one in its place; a missing normal one the
+// selected, else the disabled one, else a plain placeholder box, so the button stays pressable.
 class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Sprite* normal, Sprite* selected, Sprite* disabled = nullptr,
@@ -65,7 +66,8 @@ private:
     Ptr<Sprite> normal_, selected_, disabled_;
 };
 
-// A sprite button from image files. An empty file name means no such look.
+// A sprite button from image files. An empty file name means no such look; a file that cannot be
+// loaded is logged and treated the same.
 class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
@@ -82,7 +84,7 @@ protected:
 class Menu : public Layer {
 public:
     static Menu* create();
-    // Null items (buttons whose images were missing) are left out.
+    // Null items are left out.
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
     bool init() override;
 

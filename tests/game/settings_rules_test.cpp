@@ -113,6 +113,33 @@ TEST_F(StoredSettings, AbsentKeysReadZeroAndSeedingWritesTheDefaultOnce) {
     EXPECT_EQ(settings::seed(settings::kFillTimeKey, 2.0f), 7.3f);
 }
 
+// Values edited by hand into the store: out of range they read as absent, so the settings screen
+// and the challenge fall back to their defaults; a best score that is no number reads as 0.
+TEST_F(StoredSettings, UnusableStoredValuesReadAsAbsent) {
+    struct Case {
+        const char* key;
+        float stored, read;
+    } cases[] = {
+        {settings::kMemoriseTimeKey, NAN, 0},       {settings::kMemoriseTimeKey, INFINITY, 0},
+        {settings::kMemoriseTimeKey, -1, 0},        {settings::kMemoriseTimeKey, 0.4f, 0},
+        {settings::kMemoriseTimeKey, 10.1f, 0},     {settings::kMemoriseTimeKey, 3e38f, 0},
+        {settings::kMemoriseTimeKey, 0.5f, 0.5f},   {settings::kMemoriseTimeKey, 10, 10},
+        {settings::kMemoriseTimeKey, 3.14f, 3.14f}, {settings::kFillTimeKey, 1.9f, 0},
+        {settings::kFillTimeKey, -INFINITY, 0},     {settings::kFillTimeKey, 2, 2},
+        {settings::kBestScoreKey, NAN, 0},          {settings::kBestScoreKey, INFINITY, 0},
+        {settings::kBestScoreKey, 1e30f, 1e30f},    {settings::kBestScoreKey, 42.5f, 42.5f},
+    };
+    for (const Case& c : cases) {
+        KeyValueStore::instance().setFloat(c.key, c.stored);
+        EXPECT_EQ(settings::read(c.key), c.read) << c.key << " = " << c.stored;
+    }
+    KeyValueStore::instance().setFloat(settings::kMemoriseTimeKey, NAN);
+    EXPECT_EQ(settings::seed(settings::kMemoriseTimeKey, settings::kDefaultMemoriseTime), 0.5f);
+    KeyValueStore::instance().setFloat(settings::kBestScoreKey, NAN);
+    EXPECT_TRUE(settings::raiseBestScore(12));
+    EXPECT_EQ(settings::read(settings::kBestScoreKey), 12);
+}
+
 TEST_F(StoredSettings, BestScoreRisesOnlyOnAStrictlyGreaterTotal) {
     settings::write(settings::kBestScoreKey, 100.0f);
     EXPECT_FALSE(settings::raiseBestScore(100.0f));

@@ -83,11 +83,14 @@ TEST_F(SettingsSceneTest, StoredValuesPlaceTheThumbsAndTheBestScoreIsShown) {
     EXPECT_EQ(settings::read(settings::kMemoriseTimeKey), 5.2f) << "placing a thumb wrote";
 }
 
-TEST_F(SettingsSceneTest, AnOutOfRangeTimeIsShownAsItIsUntilTheSliderMoves) {
+// A time edited into the store beyond its range counts as never stored: the default is shown and
+// seeded in its place.
+TEST_F(SettingsSceneTest, AnOutOfRangeTimeFallsBackToItsDefault) {
     settings::write(settings::kFillTimeKey, 25.0f);
     enter();
-    EXPECT_EQ(label(1), "颜色填充时间: 25.0 秒/块");
-    EXPECT_EQ(slider(141)->getPercent(), 100);
+    EXPECT_EQ(label(1), "颜色填充时间: 2.0 秒/块");
+    EXPECT_EQ(slider(141)->getPercent(), 0);
+    EXPECT_EQ(KeyValueStore::instance().getFloat(settings::kFillTimeKey), 2.0f);
     slideTo(141, 50);
     EXPECT_EQ(settings::read(settings::kFillTimeKey), 6.0f);
 }

@@ -151,13 +151,14 @@ TEST_F(PopupTest, AMissingPanelImageStillLeavesAUsableDialog) {
     PopupLayer* dialog = PopupLayer::create("no-such-panel.png", {480, 320});
     setLogSink(previous);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->addButton("no-such-button.png", "", "", 99));
+    // A button whose image is missing too stays, as a placeholder that presses like the real one.
+    EXPECT_TRUE(dialog->addButton("no-such-button.png", "", "", 99));
     dialog->addButton("again.png", "again2.png", "", 130);
     dialog->setCallbackFunc(owner, &Owner::onButton);
     owner->addChild(dialog);
     frames(1);
-    tap({480, 213.33f});
-    EXPECT_EQ(owner->pressedTags, std::vector<int>{130});
+    tap({400, 213.33f}); // the first of two buttons across a 480-wide dialog
+    EXPECT_EQ(owner->pressedTags, std::vector<int>{99});
     bool logged = false;
     for (auto& line : lines)
         logged |= line.find("no-such-panel.png") != std::string::npos;

@@ -23,6 +23,8 @@ protected:
         char pattern[] = "/tmp/huemind-script-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
+        // The demo draws without assets, but an empty asset folder is a broken installation.
+        std::ofstream(dir + "/demo-asset.txt") << "the demo game's asset folder\n";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -147,17 +149,63 @@ TEST_F(ScriptRun, CommandsAdvanceTheVirtualClock) {
 }
 
 TEST_F(ScriptRun, BadLineStopsTheRunNamingIt) {
-    const char* bad[] = {"jump 3",     "frames -1",    "frames 2.5",      "frames",
-                         "frames 1 2", "wait -1",      "wait x",          "tap 10",
-                         "tap a b",    "key esc",      "dump now",        "shot",
-                         "resize 640", "resize 0 640", "resize 9000 640", "resize 64.5 64"};
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        RunResult run = runScript(std::string("dump\n# fine so far\n") + line + "\ndump\n");
+    // A runaway line is named by its start: the message stays short.
+    const std::string runaway = "jump " + std::string(10 << 20, 'x');
+    const std::string bad[] = {"jump 3",     "frames -1",      "frames 2.5",      "frames",
+                               "frames 1 2", "wait -1",        "wait x",          "tap 10",
+                               "tap a b",    "key esc",        "dump now",        "shot",
+                               "resize 640", "resize 0 640",   "resize 9000 640", "resize 64.5 64",
+                               "tap 1e39 0", "move 1e39 1e39", "down 0 -3.5e38",  runaway};
+    for (const std::string& line : bad) {
+        std::string start = line.substr(0, 40);
+        SCOPED_TRACE(start);
+        RunResult run = runScript("dump\n# fine so far\n" + line + "\ndump\n");
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(start), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 400u);
         EXPECT_EQ(dumps(run.out).size(), 1u); // the lines before it ran, none after
+    }
+}
+
+// Where the script comes from and where its dumps go: a source that cannot be read is a bad
+// script (2), output that cannot be written fails the run (1), a byte-order mark is no command;
+// and a run without its assets is a broken installation (1).
+TEST_F(ScriptRun, ScriptSourcesAndOutputs) {
+    std::filesystem::create_directory(dir + "/folder");
+    std::ofstream(dir + "/marked.txt") << "\xEF\xBB\xBF"
+                                          "dump\n";
+    std::ofstream(dir + "/dumps.txt") << "dump\nframes 1\ndump\n";
+    auto withAssets = [&](const std::string& assets) {
+        return std::vector<std::string>{SCRIPT_DEMO, "--headless", "--store",  dir + "/store",
+                                        "--assets",  assets,       "--script", dir + "/dumps.txt"};
+    };
+    auto shell = [&](const std::string& redirect, const std::string& script) {
+        std::string line;
+        for (const std::string& arg : command({"--headless", "--script", script}))
+            line += "'" + arg + "' ";
+        return std::vector<std::string>{"/bin/sh", "-c", "exec " + line + redirect};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        int code;
+        const char* message;
+        std::size_t dumps;
+    } cases[] = {
+        {"a folder", command({"--headless", "--script", dir + "/folder"}), 2, "cannot read", 0},
+        {"endless bytes", command({"--headless", "--script", "/dev/zero"}), 2, "longer than", 0},
+        {"a byte-order mark", command({"--headless", "--script", dir + "/marked.txt"}), 0, "", 1},
+        {"a full disk", shell(">/dev/full", dir + "/dumps.txt"), 1, "dump: cannot write", 0},
+        {"an empty asset folder", withAssets(dir + "/folder"), 1, "asset folder", 0},
+        {"no asset folder", withAssets(dir + "/none"), 1, "asset folder", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run = runProgram(c.argv);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(dumps(run.out).size(), c.dumps);
     }
 }
 

@@ -1,11 +1,14 @@
 // Draws every picture of the game from code and writes the finished asset folder:
 //   huemind_artgen --out <assets dir> --list <image list> [--list <another>...] [--review <dir>]
+// and, once every other asset is in place, lists them all in the asset manifest:
+//   huemind_artgen --manifest <assets dir>
 // The lists name the picture files the game loads; every one must be drawn, and nothing unlisted is
 // written outside widgetart/ but the English twins of the game's worded pictures, which must all be
 // drawn too. The fonts are made by the build separately.
 
 #include "ContactSheet.h"
 #include "FigureRender.h"
+#include "Manifest.h"
 #include "Pictures.h"
 #include "ShapeFrames.h"
 #include "SpriteSheet.h"
@@ -77,6 +80,8 @@ void merge(Pictures* into, Pictures from) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--manifest")
+        return writeManifest(argv[2]) ? 0 : 1;
     Options options;
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr,

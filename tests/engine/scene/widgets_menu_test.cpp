@@ -178,9 +178,6 @@ TEST_F(MenuTest, DescribesLookAndState) {
 
 TEST_F(WidgetTest, MissingImagesOfAButton) {
     solidImage("n.png", 30, 20, {0, 0, 255, 255});
-    EXPECT_EQ(MenuItemImage::create("nope.png", "n.png"), nullptr);
-    EXPECT_TRUE(logged("nope.png"));
-
     MenuItemImage* item = MenuItemImage::create("n.png", "doen_selected.png", "gone.png");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(logged("doen_selected.png"));
@@ -192,8 +189,34 @@ TEST_F(WidgetTest, MissingImagesOfAButton) {
     item->setEnabled(false);
     EXPECT_EQ(item->currentImage()->getImageName(), "n.png");
 
+    // Without its normal image a button still shows and presses: another look of its own
+    // stands in, else a plain placeholder.
+    struct Case {
+        const char *normal, *selected, *shown;
+        Size size;
+    } cases[] = {{"nope.png", "n.png", "n.png", {30, 20}},
+                 {"nope.png", "", "(missing image)", {120, 60}},
+                 {"nope.png", "also-nope.png", "(missing image)", {120, 60}}};
+    for (const Case& c : cases) {
+        int pressed = 0;
+        MenuItemImage* button =
+            MenuItemImage::create(c.normal, c.selected, "", [&](Ref*) { ++pressed; });
+        ASSERT_NE(button, nullptr) << c.selected;
+        EXPECT_TRUE(logged("nope.png"));
+        EXPECT_EQ(button->currentImage()->getImageName(), c.shown);
+        EXPECT_EQ(button->getContentSize(), c.size);
+        Menu* menu = Menu::createWithItems({button});
+        menu->setPosition({0, 0});
+        button->setPosition({100, 100});
+        scene->addChild(menu);
+        touch(TouchPhase::Began, {100, 100});
+        touch(TouchPhase::Ended, {100, 100});
+        EXPECT_EQ(pressed, 1) << c.selected;
+        menu->removeFromParent();
+    }
+
     // A menu built from a list keeps the buttons that exist.
-    Menu* menu = Menu::createWithItems({nullptr, item, MenuItemImage::create("nope.png", "")});
+    Menu* menu = Menu::createWithItems({nullptr, item});
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getChildrenCount(), 1u);
 }
