@@ -3,6 +3,7 @@
 // The list names the picture files the game loads; every one must be drawn, and nothing unlisted is
 // written outside widgetart/. The fonts are made by the build separately.
 
+#include "AppIcons.h"
 #include "ContactSheet.h"
 #include "FigureRender.h"
 #include "Pictures.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
         if (!writePng(image, (options.out / name).string()))
             return 1;
     if (!writeText(options.out / kSheetName, sheet.description))
+        return 1;
+    if (!writeAppIcons(pictures, options.out / "appicons"))
         return 1;
 
     if (!options.review.empty()) {
