@@ -28,7 +28,7 @@ TEST(Generator, DrawsTheSameBytesOnEveryRun) {
             << relative << " differs from the build's copy";
         ++files;
     }
-    EXPECT_EQ(files, 98 + 1 + 3); // pictures, sheet description, slider images
+    EXPECT_EQ(files, 98 + 1 + 3 + 3); // pictures, sheet description, slider images, app icons
     fs::remove_all(again);
 }
 
