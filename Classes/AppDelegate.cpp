@@ -6,9 +6,18 @@
 
 using namespace engine;
 
+namespace {
+constexpr const char* kTitle = "Huemind";
+} // namespace
+
 Application* engine::createApplication() {
     log("main: native start");
     return new AppDelegate;
+}
+
+// The data folder and the store's magic are on every player's disk: never change them.
+AppIdentity AppDelegate::identity() const {
+    return {kTitle, "huemind", "huemind-store"};
 }
 
 SurfaceAttributes AppDelegate::surfaceAttributes() const {
@@ -18,7 +27,7 @@ SurfaceAttributes AppDelegate::surfaceAttributes() const {
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::instance();
     if (!director.hasView())
-        director.openView("Huemind");
+        director.openView(kTitle);
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0f / 60);
     director.runWithScene(LoadingScene::createScene());

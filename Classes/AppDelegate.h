@@ -1,10 +1,12 @@
 #pragma once
-// The application object the platform drives: start-up, background and foreground.
+// The application object the platform drives: start-up, background and foreground, and the
+// names the platform shows and keeps for the game.
 
 #include "engine/app/Application.h"
 
 class AppDelegate : public engine::Application {
 public:
+    engine::AppIdentity identity() const override;
     engine::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -34,20 +34,19 @@ const huemindPage = (() => {
                      'settings and scores are kept for this visit only');
       }
     };
-    const key = (name) => `huemind:${name}`;
     return {
-      // The stored text, null when there is none, undefined when storage cannot be read.
+      // The stored text; null when there is none or storage cannot be read.
       read(name) {
         try {
-          return window.localStorage.getItem(key(name));
+          return window.localStorage.getItem(name);
         } catch (error) {
           unavailable(error);
-          return undefined;
+          return null;
         }
       },
       write(name, text) {
         try {
-          window.localStorage.setItem(key(name), text);
+          window.localStorage.setItem(name, text);
           return true;
         } catch (error) {
           unavailable(error);

@@ -1,6 +1,7 @@
 #pragma once
-// What a game implements (Application) and what a platform implements (Platform).
+// What a game implements (Application) and what every platform implements (Platform).
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 
 #include <cstdint>
@@ -12,9 +13,18 @@ struct SurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
 };
 
+// The facts about a game that a platform shows or keeps; the engine holds none of its own.
+struct AppIdentity {
+    std::string title; // the window's (or page's) title
+    std::string
+        dataFolderName;     // the per-user folder the store lives in, e.g. ~/.local/share/<name>
+    std::string storeMagic; // the first word of the store file, telling it from other files
+};
+
 class Application {
 public:
     virtual ~Application() = default;
+    virtual AppIdentity identity() const = 0;
     virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
@@ -24,15 +34,18 @@ public:
 // The game's start hook: creates the application object. The game defines it once.
 Application* createApplication();
 
-// The few things the engine needs from a platform. No platform type leaks past this interface.
+// What the director needs from a platform. The rest of a platform's duties (events, pacing,
+// folders) are the platform layer's own: see engine/platform/Host.h.
 class Platform {
 public:
     virtual ~Platform() = default;
     // Opens (or reuses) the drawing surface; false when no display can be had.
     virtual bool openSurface(const std::string& title) = 0;
     virtual bool hasSurface() const = 0;
-    // Shows a finished frame of the surface's pixel size.
-    virtual void present(const Image& frame) = 0;
+    // Shows a finished frame of the surface's pixel size. Only `changed` differs from the frame
+    // presented last (the whole frame the first time and after a resize); a host that lost its
+    // own copy of the picture (a window exposed, a canvas resized) shows the whole frame.
+    virtual void present(const Image& frame, const PixelRect& changed) = 0;
 };
 
 } // namespace engine

@@ -1,16 +1,10 @@
 #include "engine/assets/FileSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <pwd.h>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
 
 namespace engine::files {
 
@@ -32,16 +26,6 @@ bool hasParentComponent(std::string_view name) {
         start = end + 1;
     }
     return false;
-}
-
-// The home folder from the environment, else from the password database.
-std::string homeDir() {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
-        return entry->pw_dir;
-    return ".";
 }
 
 } // namespace
@@ -68,23 +52,9 @@ std::string assetPath(const std::string& name) {
 }
 
 std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, int& errorNumber) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        errorNumber = errno;
-        return std::nullopt;
-    }
     std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool failed = std::ferror(file);
-    int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        errorNumber = readErrno;
+    if (!readWholeFile(path, bytes, errorNumber))
         return std::nullopt;
-    }
     return bytes;
 }
 
@@ -94,18 +64,6 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     if (!bytes)
         logf("files: cannot read '%s': %s", path.c_str(), std::strerror(error));
     return bytes;
-}
-
-std::string userDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // Relative values are invalid by the XDG rules and are ignored.
-    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : homeDir() + "/.local/share";
-    std::string dir = base + "/huemind";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-        logf("files: cannot create the data folder '%s': %s", dir.c_str(), ec.message().c_str());
-    return dir;
 }
 
 } // namespace engine::files

@@ -1,5 +1,6 @@
 #pragma once
-// Where the game's files live: the read-only asset folder and the per-user data folder.
+// The read-only asset folder: where asset names point, and reading them whole. The files the game
+// writes go through the platform's FileStorage instead.
 
 #include <cstdint>
 #include <optional>
@@ -21,8 +22,5 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 // The same without logging: on failure `errorNumber` holds the errno value. For callers that
 // treat some failures as normal, and for threads that must not log.
 std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, int& errorNumber);
-
-// $XDG_DATA_HOME/huemind, or ~/.local/share/huemind; created when missing.
-std::string userDataDir();
 
 } // namespace engine::files

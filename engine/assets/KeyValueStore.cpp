@@ -1,12 +1,9 @@
 #include "engine/assets/KeyValueStore.h"
 
-#include "engine/assets/DurableFile.h"
-#include "engine/assets/FileSystem.h"
+#include "engine/assets/FileStorage.h"
 #include "engine/core/Log.h"
 
-#include <cerrno>
 #include <cstring>
-#include <optional>
 
 namespace engine {
 
@@ -22,22 +19,21 @@ struct Loaded {
     StoreValues values;
 };
 
-Loaded load(const std::string& path) {
-    int readError = 0;
-    auto bytes = files::tryReadFile(path, readError);
-    if (!bytes) {
-        if (readError == ENOENT)
-            return {};
-        logf("store: cannot read '%s': %s", path.c_str(), std::strerror(readError));
+Loaded load(const std::string& path, std::string_view magic) {
+    StoredFile file = platformFileStorage().read(path);
+    if (file.status == StoredFile::Status::Missing)
+        return {};
+    if (file.status == StoredFile::Status::Unreadable) {
+        logf("store: cannot read '%s': %s", path.c_str(), file.error.c_str());
         return {Found::Damaged, {}};
     }
-    if (bytes->size() > kMaxStoreBytes) {
-        logf("store: '%s' is damaged: too large (%zu bytes)", path.c_str(), bytes->size());
+    if (file.bytes.size() > kMaxStoreBytes) {
+        logf("store: '%s' is damaged: too large (%zu bytes)", path.c_str(), file.bytes.size());
         return {Found::Damaged, {}};
     }
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     std::string error;
-    auto values = decodeStore(text, error);
+    auto values = decodeStore(text, magic, error);
     if (!values) {
         logf("store: '%s' is damaged: %s", path.c_str(), error.c_str());
         return {Found::Damaged, {}};
@@ -52,20 +48,27 @@ KeyValueStore& KeyValueStore::instance() {
     return store;
 }
 
-bool KeyValueStore::open(const std::string& requested) {
-    path_ = requested.empty() ? files::userDataDir() + "/store" : requested;
-    opened_ = true;
+void KeyValueStore::setMagic(std::string magic) {
+    magic_ = std::move(magic);
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    path_ = path;
     unsaved_ = false;
     values_.clear();
+    if (path_.empty()) {
+        log("store: no store file given; values stay in memory");
+        return true;
+    }
 
-    Loaded main = load(path_);
+    Loaded main = load(path_, magic_);
     fileIsGood_ = main.found == Found::Good;
     if (fileIsGood_) {
         values_ = std::move(main.values);
         return true;
     }
     std::string backupPath = backupPathOf(path_);
-    Loaded backup = load(backupPath);
+    Loaded backup = load(backupPath, magic_);
     if (backup.found == Found::Good) {
         logf("store: using the backup '%s'", backupPath.c_str());
         values_ = std::move(backup.values);
@@ -77,14 +80,7 @@ bool KeyValueStore::open(const std::string& requested) {
     return false;
 }
 
-void KeyValueStore::openIfNeeded() {
-    if (!opened_)
-        open({});
-}
-
 float KeyValueStore::getFloat(const std::string& key) const {
-    // Opening lazily changes no value a caller can see, so reads stay logically const.
-    const_cast<KeyValueStore*>(this)->openIfNeeded();
     if (!isValidStoreKey(key)) {
         logf("store: invalid key '%s' (empty or with a line break)", key.c_str());
         return 0.0f;
@@ -94,7 +90,6 @@ float KeyValueStore::getFloat(const std::string& key) const {
 }
 
 void KeyValueStore::setFloat(const std::string& key, float value) {
-    openIfNeeded();
     if (!isValidStoreKey(key)) {
         logf("store: invalid key '%s' (empty or with a line break); not stored", key.c_str());
         return;
@@ -109,15 +104,22 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 }
 
 void KeyValueStore::flush() {
-    if (opened_ && unsaved_)
+    if (unsaved_)
         save();
 }
 
 bool KeyValueStore::save() {
-    if (!replaceFileDurably(path_, encodeStore(values_), fileIsGood_)) {
-        logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+    if (path_.empty())
+        return false; // a store in memory only, as open() said
+    if (!platformFileStorage().replace(path_, encodeStore(values_, magic_), fileIsGood_)) {
+        // Said once: storage that refuses (a full disk, a browser without storage) refuses again
+        // at every slider step.
+        if (!failureReported_)
+            logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+        failureReported_ = true;
         return false;
     }
+    failureReported_ = false;
     unsaved_ = false;
     fileIsGood_ = true;
     return true;

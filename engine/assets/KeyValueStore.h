@@ -13,11 +13,15 @@ class KeyValueStore {
 public:
     static KeyValueStore& instance();
 
-    // Loads the store at `path` (an empty path means the default, userDataDir() + "/store"),
-    // replacing whatever was open. False when a store existed there but neither it nor its
-    // backup could be read, so every key starts absent. A missing store is a fresh one: true.
+    // The first word of the file's first line, which tells our stores from other files. The
+    // application names it (the platform passes it on before open); "store" until then.
+    void setMagic(std::string magic);
+    // Loads the store at `path` through the platform's FileStorage, replacing whatever was open.
+    // False when a store existed there but neither it nor its backup could be read, so every key
+    // starts absent. A missing store is a fresh one: true. Until a store is opened (or with an
+    // empty path) values live in memory only.
     bool open(const std::string& path);
-    // 0.0f when absent. Opens the default store first if nothing is open yet, as does setFloat.
+    // 0.0f when absent.
     float getFloat(const std::string& key) const;
     // Durable when it returns. When the disk refuses the write the value is still kept in
     // memory (and logged); the next write or flush tries again.
@@ -29,13 +33,13 @@ public:
 
 private:
     KeyValueStore() = default;
-    void openIfNeeded();
     bool save();
 
+    std::string magic_ = "store";
     std::string path_;
     StoreValues values_;
-    bool opened_ = false;
     bool unsaved_ = false;
+    bool failureReported_ = false; // since the last write that succeeded
     // Whether the file at path_ holds good data: only such a file may replace the backup.
     bool fileIsGood_ = false;
 };

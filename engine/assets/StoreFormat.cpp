@@ -11,9 +11,16 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "huemind-store 1";
-constexpr std::string_view kHeaderPrefix = "huemind-store ";
+// The format's version, after the application's magic word on the first line.
+constexpr std::string_view kVersion = "1";
 constexpr std::string_view kChecksumPrefix = "checksum ";
+
+std::string headerLine(std::string_view magic) {
+    std::string line(magic);
+    line += ' ';
+    line += kVersion;
+    return line;
+}
 
 uint64_t fnv1a64(std::string_view bytes) {
     uint64_t hash = 0xcbf29ce484222325ULL;
@@ -53,8 +60,8 @@ bool isValidStoreKey(std::string_view key) {
     return !key.empty() && key.find('\n') == std::string_view::npos;
 }
 
-std::string encodeStore(const StoreValues& values) {
-    std::string text(kHeader);
+std::string encodeStore(const StoreValues& values, std::string_view magic) {
+    std::string text = headerLine(magic);
     text += '\n';
     for (const auto& [key, value] : values) {
         char number[64];
@@ -68,7 +75,8 @@ std::string encodeStore(const StoreValues& values) {
     return text;
 }
 
-std::optional<StoreValues> decodeStore(std::string_view text, std::string& error) {
+std::optional<StoreValues> decodeStore(std::string_view text, std::string_view magic,
+                                       std::string& error) {
     if (text.empty() || text.back() != '\n') {
         error = "the file is empty or cut short";
         return std::nullopt;
@@ -86,8 +94,9 @@ std::optional<StoreValues> decodeStore(std::string_view text, std::string& error
     }
     std::size_t headerEnd = body.find('\n');
     std::string_view header = body.substr(0, headerEnd);
-    if (header != kHeader) {
-        error = header.starts_with(kHeaderPrefix) ? "unsupported version" : "not a store file";
+    if (header != headerLine(magic)) {
+        bool ours = header.starts_with(magic) && header.substr(magic.size()).starts_with(' ');
+        error = ours ? "unsupported version" : "not a store file";
         return std::nullopt;
     }
     StoreValues values;

@@ -1,8 +1,9 @@
 #pragma once
-// The text form of the key-value store: a version line, one "value key" line per entry and a
-// checksum line, so that a truncated or damaged file is recognised instead of half-read.
+// The text form of the key-value store: a line of the application's magic word and the format's
+// version, one "value key" line per entry and a checksum line, so that a truncated or damaged
+// file, or someone else's, is recognised instead of half-read.
 //
-//   huemind-store 1
+//   <magic> 1
 //   0.5 TIME_SETTING_PIC_RMEBER_KEY
 //   checksum 89abcdef01234567
 //
@@ -21,8 +22,10 @@ using StoreValues = std::map<std::string, float>;
 // Keys are any non-empty text without a line break.
 bool isValidStoreKey(std::string_view key);
 
-std::string encodeStore(const StoreValues& values);
-// Nothing when the text is not a complete, undamaged store; `error` then says what is wrong.
-std::optional<StoreValues> decodeStore(std::string_view text, std::string& error);
+std::string encodeStore(const StoreValues& values, std::string_view magic);
+// Nothing when the text is not a complete, undamaged store of this magic; `error` then says what
+// is wrong.
+std::optional<StoreValues> decodeStore(std::string_view text, std::string_view magic,
+                                       std::string& error);
 
 } // namespace engine

@@ -2,9 +2,6 @@
 
 #include "engine/app/Director.h"
 
-#include <algorithm>
-#include <thread>
-
 namespace engine {
 
 FrameLoop::FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput)
@@ -24,14 +21,15 @@ void FrameLoop::runFrame() {
     if (!finished() && director.isAnimating()) {
         director.advance(director.getAnimationInterval());
         if (!director.hasEnded() && director.render(frame_))
-            host_.present(frame_);
+            host_.present(frame_, director.getLastRedrawnRegion());
     }
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
-    if (Director::instance().render(frame_))
-        host_.present(frame_);
+    Director& director = Director::instance();
+    if (director.render(frame_))
+        host_.present(frame_, director.getLastRedrawnRegion());
     return frame_;
 }
 
@@ -66,22 +64,8 @@ void FrameLoop::deliver(const HostEvent& event) {
 }
 
 void FrameLoop::pace() {
-    if (pacing_ != Pacing::RealTime)
-        return;
-    using namespace std::chrono;
-    // A zero or negative interval would spin; a millisecond is the least we wait.
-    auto interval = duration_cast<steady_clock::duration>(
-        duration<double>(std::max(Director::instance().getAnimationInterval(), 0.001f)));
-    auto now = steady_clock::now();
-    if (nextFrame_ == steady_clock::time_point{})
-        nextFrame_ = now;
-    nextFrame_ += interval;
-    // Far behind (a slow frame, a suspended process): start afresh instead of racing to catch up.
-    if (nextFrame_ + interval < now) {
-        nextFrame_ = now;
-        return;
-    }
-    std::this_thread::sleep_until(nextFrame_);
+    if (pacing_ == Pacing::RealTime)
+        host_.paceFrame(Director::instance().getAnimationInterval());
 }
 
 } // namespace engine

@@ -6,13 +6,12 @@
 #include "engine/platform/Host.h"
 #include "engine/render/Image.h"
 
-#include <chrono>
 #include <vector>
 
 namespace engine {
 
 enum class Pacing {
-    RealTime, // sleep to the frame interval on the steady clock
+    RealTime, // the host paces each frame to the frame interval on its own clock
     Virtual,  // no sleeping: a frame takes no wall time (scripted runs)
 };
 
@@ -40,7 +39,6 @@ private:
     bool quitRequested_ = false;
     Image frame_;
     std::vector<HostEvent> events_;
-    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 } // namespace engine

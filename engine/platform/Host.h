@@ -1,10 +1,14 @@
 #pragma once
-// What the frame loop needs from a platform beyond engine::Platform: its events, as plain data.
-// Desktop and headless hosts implement it; no platform type leaks past it.
+// What a platform provides to the shared runner, beyond the director's engine::Platform: its
+// events as plain data, its clock and pacing, and where files live. Desktop, headless (and next
+// the web) each implement it in their own folder; no platform type leaks past it. The store's
+// durable writes are the platform's too, but reach the assets layer through FileStorage
+// (engine/assets/FileStorage.h). engine/platform/README.md lists what each host provides.
 
 #include "engine/app/Application.h"
 #include "engine/input/Touch.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,6 +30,20 @@ public:
     // The surface's size in physical pixels.
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+
+    // Called after every real-time frame: returns when the next one is due, `interval` seconds
+    // after the last on the platform's own clock. A host whose frames are called by someone else
+    // (a browser's animation callback) returns at once. Scripted runs never call it.
+    virtual void paceFrame(double interval) = 0;
+    // Whether images may be decoded on a thread of their own (a browser page without
+    // cross-origin isolation has none).
+    virtual bool hasLoaderThread() const = 0;
+
+    // The asset folder when the command line names none.
+    virtual std::string defaultAssetRoot() const = 0;
+    // The per-user folder for the application's data, named by the application; created when
+    // missing (a failure is logged, and the store's writes then fail and say so).
+    virtual std::string dataFolder(const std::string& name) const = 0;
 };
 
 } // namespace engine

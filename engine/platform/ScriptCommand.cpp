@@ -44,72 +44,95 @@ ScriptLine ok(ScriptCommand command) {
     return {std::move(command), {}};
 }
 
+using Kind = ScriptCommand::Kind;
+using Words = std::vector<std::string_view>;
+
+ScriptLine wrongCount(const Words& w, const char* expected) {
+    return fail(std::string(w[0]) + " takes " + expected);
+}
+
+// wait S: round(S x 60) frames; the upper bound keeps the count inside a 64-bit integer.
+ScriptLine parseWait(const Words& w, Kind) {
+    double seconds = 0;
+    if (w.size() != 2)
+        return wrongCount(w, "one number of seconds");
+    if (!toNumber(w[1], seconds) || seconds < 0 || seconds * kScriptFramesPerSecond > 1e18)
+        return fail("wait: '" + std::string(w[1]) + "' is not a non-negative number of seconds");
+    return ok({Kind::Frames, std::llround(seconds * kScriptFramesPerSecond), {}, {}});
+}
+
+// frames N: a whole, non-negative count.
+ScriptLine parseFrames(const Words& w, Kind) {
+    long long n = 0;
+    if (w.size() != 2)
+        return wrongCount(w, "one whole number");
+    if (!toCount(w[1], n))
+        return fail("frames: '" + std::string(w[1]) + "' is not a non-negative whole number");
+    return ok({Kind::Frames, n, {}, {}});
+}
+
+// tap, down, move, up: a design point X Y.
+ScriptLine parsePoint(const Words& w, Kind kind) {
+    double x = 0, y = 0;
+    if (w.size() != 3)
+        return wrongCount(w, "two numbers X Y");
+    if (!toNumber(w[1], x) || !toNumber(w[2], y))
+        return fail(std::string(w[0]) + ": X and Y must be numbers");
+    return ok({kind, 0, {static_cast<float>(x), static_cast<float>(y)}, {}});
+}
+
+// key back: the only key a script can press.
+ScriptLine parseKey(const Words& w, Kind) {
+    if (w.size() != 2 || w[1] != "back")
+        return fail("key takes one key name: back");
+    return ok({Kind::KeyBack, 0, {}, {}});
+}
+
+// shot FILE.
+ScriptLine parseShot(const Words& w, Kind) {
+    if (w.size() != 2)
+        return wrongCount(w, "one file name");
+    return ok({Kind::Shot, 0, {}, std::string(w[1])});
+}
+
+// background, foreground, dump, quit: no arguments.
+ScriptLine parseBare(const Words& w, Kind kind) {
+    if (w.size() != 1)
+        return wrongCount(w, "no arguments");
+    return ok({kind, 0, {}, {}});
+}
+
+struct CommandSyntax {
+    std::string_view name;
+    Kind kind;
+    ScriptLine (*parse)(const Words&, Kind);
+};
+
+constexpr CommandSyntax kCommands[] = {
+    {"wait", Kind::Frames, parseWait},
+    {"frames", Kind::Frames, parseFrames},
+    {"tap", Kind::Tap, parsePoint},
+    {"down", Kind::Down, parsePoint},
+    {"move", Kind::Move, parsePoint},
+    {"up", Kind::Up, parsePoint},
+    {"key", Kind::KeyBack, parseKey},
+    {"shot", Kind::Shot, parseShot},
+    {"background", Kind::Background, parseBare},
+    {"foreground", Kind::Foreground, parseBare},
+    {"dump", Kind::Dump, parseBare},
+    {"quit", Kind::Quit, parseBare},
+};
+
 } // namespace
 
 ScriptLine parseScriptLine(std::string_view line) {
-    auto w = words(line);
+    Words w = words(line);
     if (w.empty())
-        return {};
-    using Kind = ScriptCommand::Kind;
-    std::string_view name = w[0];
-    std::size_t args = w.size() - 1;
-    auto wrongCount = [&](const char* expected) {
-        return fail(std::string(name) + " takes " + expected);
-    };
-
-    if (name == "wait") {
-        double seconds = 0;
-        if (args != 1)
-            return wrongCount("one number of seconds");
-        // The upper bound keeps the frame count inside a 64-bit integer.
-        if (!toNumber(w[1], seconds) || seconds < 0 || seconds * kScriptFramesPerSecond > 1e18)
-            return fail("wait: '" + std::string(w[1]) +
-                        "' is not a non-negative number of seconds");
-        return ok({Kind::Frames, std::llround(seconds * kScriptFramesPerSecond), {}, {}});
-    }
-    if (name == "frames") {
-        long long n = 0;
-        if (args != 1)
-            return wrongCount("one whole number");
-        if (!toCount(w[1], n))
-            return fail("frames: '" + std::string(w[1]) + "' is not a non-negative whole number");
-        return ok({Kind::Frames, n, {}, {}});
-    }
-    static constexpr std::pair<std::string_view, Kind> pointCommands[] = {
-        {"tap", Kind::Tap}, {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}};
-    for (auto [word, kind] : pointCommands) {
-        if (name != word)
-            continue;
-        double x = 0, y = 0;
-        if (args != 2)
-            return wrongCount("two numbers X Y");
-        if (!toNumber(w[1], x) || !toNumber(w[2], y))
-            return fail(std::string(name) + ": X and Y must be numbers");
-        return ok({kind, 0, {static_cast<float>(x), static_cast<float>(y)}, {}});
-    }
-    if (name == "key") {
-        if (args != 1 || w[1] != "back")
-            return fail("key takes one key name: back");
-        return ok({Kind::KeyBack, 0, {}, {}});
-    }
-    if (name == "shot") {
-        if (args != 1)
-            return wrongCount("one file name");
-        return ok({Kind::Shot, 0, {}, std::string(w[1])});
-    }
-    static constexpr std::pair<std::string_view, Kind> bareCommands[] = {
-        {"background", Kind::Background},
-        {"foreground", Kind::Foreground},
-        {"dump", Kind::Dump},
-        {"quit", Kind::Quit}};
-    for (auto [word, kind] : bareCommands) {
-        if (name != word)
-            continue;
-        if (args != 0)
-            return wrongCount("no arguments");
-        return ok({kind, 0, {}, {}});
-    }
-    return fail("unknown command '" + std::string(name) + "'");
+        return {}; // blank or a comment
+    for (const CommandSyntax& command : kCommands)
+        if (w[0] == command.name)
+            return command.parse(w, command.kind);
+    return fail("unknown command '" + std::string(w[0]) + "'");
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/ReadFile.h"
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #include "engine/render/Image.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/PixelMath.h"
-#include "engine/render/ReadFile.h"
 
 #include <cerrno>
 #include <climits>

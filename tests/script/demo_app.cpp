@@ -65,6 +65,7 @@ private:
 
 class DemoApp : public Application {
 public:
+    AppIdentity identity() const override { return {"Huemind demo", "huemind-demo", "demo-store"}; }
     bool applicationDidFinishLaunching() override {
         Director& director = Director::instance();
         if (!director.hasView())

@@ -214,6 +214,48 @@ TEST_F(ScriptRun, BadCommandLineExitsWithUsage) {
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
 
+// Every way of running headless gives the same run: the desktop executable with --headless, and
+// the headless one with or without the flag. The headless one must not need a windowing library.
+TEST_F(ScriptRun, HeadlessRunsMatchWhicheverExecutableRunsThem) {
+    auto script = [&](const std::string& shot) {
+        return "frames 2\ntap 240 480\nwait 0.25\ndump\nshot " + shot + "\n";
+    };
+    struct Case {
+        const char* what;
+        const char* program;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"desktop --headless", SCRIPT_DEMO, {"--headless"}},
+        {"headless --headless", SCRIPT_DEMO_HEADLESS, {"--headless"}},
+        {"headless, no flag", SCRIPT_DEMO_HEADLESS, {}},
+    };
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string firstOut, firstShot;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string shot = dir + "/" + std::to_string(&c - cases) + ".png";
+        std::string file = dir + "/script.txt";
+        std::ofstream(file) << script(shot);
+        std::vector<std::string> argv = {c.program, "--store", dir + "/store", "--assets", dir};
+        argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+        argv.insert(argv.end(), {"--script", file});
+        // No display at all: the headless paths must not try to open one.
+        RunResult run = runProgram(argv, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_FALSE(bytes(shot).empty());
+        if (firstOut.empty()) {
+            firstOut = run.out;
+            firstShot = bytes(shot);
+        }
+        EXPECT_EQ(run.out, firstOut);
+        EXPECT_EQ(bytes(shot), firstShot);
+    }
+    EXPECT_EQ(bytes(SCRIPT_DEMO_HEADLESS).find("libSDL2"), std::string::npos);
+}
+
 // The window runs the same commands on the same virtual clock. The off-screen driver gives a real
 // window, renderer and texture without a display; the system libraries behind it leak on their
 // own, so only this child runs without the leak checker.

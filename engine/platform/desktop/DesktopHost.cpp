@@ -1,5 +1,8 @@
 #include "engine/platform/desktop/DesktopHost.h"
 
+#include "engine/platform/posix/FramePacer.h"
+#include "engine/platform/posix/PosixPaths.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -41,7 +44,8 @@ public:
     int pixelWidth() const override { return outputSize().first; }
     int pixelHeight() const override { return outputSize().second; }
 
-    void present(const Image& frame) override {
+    // The whole frame goes up each time: one texture upload is cheap next to drawing it.
+    void present(const Image& frame, const PixelRect&) override {
         if (frame.empty())
             return;
         if (!texture_ || frame.width != textureWidth_ || frame.height != textureHeight_) {
@@ -66,6 +70,13 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event, out);
+    }
+
+    void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    bool hasLoaderThread() const override { return true; }
+    std::string defaultAssetRoot() const override { return posix::defaultAssetRoot(); }
+    std::string dataFolder(const std::string& name) const override {
+        return posix::userDataFolder(name);
     }
 
 private:
@@ -191,6 +202,7 @@ private:
     bool touchDown_ = false;
     bool background_ = false;
     int lastX_ = 0, lastY_ = 0;
+    posix::FramePacer pacer_;
 };
 
 } // namespace
@@ -221,9 +233,9 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay("video");
-    // Hidden until the game asks for its view, so the window appears with the game's title.
+    // Hidden and untitled until the game asks for its view, so it appears with the game's title.
     SDL_Window* window =
-        SDL_CreateWindow("Huemind", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
         auto result = noDisplay("window");

@@ -1,5 +1,7 @@
 #include "engine/platform/headless/HeadlessHost.h"
 
+#include "engine/platform/posix/PosixPaths.h"
+
 #include <csignal>
 
 namespace engine {
@@ -35,6 +37,18 @@ bool HeadlessHost::openSurface(const std::string&) {
 void HeadlessHost::pollEvents(std::vector<HostEvent>& out) {
     if (stopRequested)
         out.push_back({HostEvent::Kind::Quit});
+}
+
+std::string HeadlessHost::defaultAssetRoot() const {
+    return posix::defaultAssetRoot();
+}
+
+std::string HeadlessHost::dataFolder(const std::string& name) const {
+    return posix::userDataFolder(name);
+}
+
+std::unique_ptr<Host> openHeadlessHost(const Options& options) {
+    return std::make_unique<HeadlessHost>(options.width, options.height, !options.script);
 }
 
 } // namespace engine

@@ -2,7 +2,11 @@
 // A surface in memory only: no window, no input of its own. With `catchSignals`, SIGINT and
 // SIGTERM end the run cleanly instead of killing it (an unscripted headless run lasts until then).
 
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/posix/FramePacer.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -13,15 +17,23 @@ public:
 
     bool openSurface(const std::string& title) override;
     bool hasSurface() const override { return open_; }
-    void present(const Image&) override {}
+    void present(const Image&, const PixelRect&) override {}
     void pollEvents(std::vector<HostEvent>& out) override;
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
+    void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    bool hasLoaderThread() const override { return true; }
+    std::string defaultAssetRoot() const override;
+    std::string dataFolder(const std::string& name) const override;
 
 private:
     int width_, height_;
     bool catchSignals_;
     bool open_ = false;
+    posix::FramePacer pacer_;
 };
+
+// The host of the command line's size; an unscripted run ends on SIGINT or SIGTERM.
+std::unique_ptr<Host> openHeadlessHost(const Options& options);
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/platform/web/WebHost.h"
 
-#include "engine/app/Director.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -10,10 +9,13 @@ namespace {
 
 // web/page.js puts the rectangle (x, y, w, h) of the frame (width x height RGBA bytes at
 // `pixels`) on the canvas, resizing the canvas first when its size differs.
+// JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(void, pagePresent, (const uint8_t* pixels, int width, int height, int x, int y, int w, int h),
       { Module.huemindPresent(pixels, width, height, x, y, w, h); });
 
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+// clang-format on
 
 } // namespace
 
@@ -28,16 +30,12 @@ bool WebHost::openSurface(const std::string& title) {
     return true;
 }
 
-void WebHost::present(const Image& frame) {
+void WebHost::present(const Image& frame, const PixelRect& changed) {
     if (frame.empty())
         return;
-    // The director presents right after it redrew, so its last region is what changed.
-    PixelRect region = Director::instance().getLastRedrawnRegion();
-    if (region.empty())
-        region = {0, 0, frame.width, frame.height};
-    int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
-    int x1 = std::min(region.x + region.width, frame.width);
-    int y1 = std::min(region.y + region.height, frame.height);
+    int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+    int x1 = std::min(changed.x + changed.width, frame.width);
+    int y1 = std::min(changed.y + changed.height, frame.height);
     if (x1 <= x0 || y1 <= y0)
         return;
     pagePresent(frame.pixels.data(), frame.width, frame.height, x0, y0, x1 - x0, y1 - y0);

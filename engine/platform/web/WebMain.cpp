@@ -5,12 +5,9 @@
 // script on the virtual clock, exactly as `huemind --script` does natively.
 
 #include "engine/app/Director.h"
-#include "engine/assets/FileSystem.h"
-#include "engine/assets/KeyValueStore.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Dump.h"
-#include "engine/platform/FrameLoop.h"
+#include "engine/platform/GameRunner.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
@@ -25,75 +22,54 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kAssetRoot = "/assets"; // where the packed assets are mounted
-constexpr const char* kStorePath = "/huemind/store";
-constexpr const char* kTitle = "Huemind";
-
+// JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(int, pageWantsScript, (), { return Module.huemindScripted ? 1 : 0; });
 EM_JS(int, pageSurfaceWidth, (), { return Module.huemindSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.huemindSurface.height | 0; });
+// clang-format on
 
-struct Session {
+struct Page {
     std::unique_ptr<WebHost> host;
-    std::unique_ptr<Application> app;
-    std::unique_ptr<FrameLoop> loop;
+    std::unique_ptr<GameSession> game;
     bool scripted = false;
     std::string reply; // the last text handed to the page; valid until the next call
 };
 
-Session& session() {
-    static Session current;
+Page& page() {
+    static Page current;
     return current;
 }
 
 const char* reply(std::string text) {
-    session().reply = std::move(text);
-    return session().reply.c_str();
+    page().reply = std::move(text);
+    return page().reply.c_str();
 }
 
 bool running() {
-    return session().loop && !session().loop->finished();
+    return page().game && !page().game->loop().finished();
 }
 
 } // namespace
 
 int main() {
-    Session& s = session();
-    s.scripted = pageWantsScript() != 0;
-    s.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
-    files::setAssetRoot(kAssetRoot);
-    if (!KeyValueStore::instance().open(kStorePath))
-        logf("huemind: the stored settings could not be read; settings start empty");
-
-    Director& director = Director::instance();
-    director.setPlatform(s.host.get());
-    director.setFrameSize(s.host->pixelWidth(), s.host->pixelHeight());
-    // A page has no loader thread: images decode a few a frame. Scripts get one a frame, in
-    // request order, as natively.
-    TextureCache::instance().setLoaderThread(false);
-    TextureCache::instance().setDeterministicDelivery(s.scripted);
-
-    s.app.reset(createApplication());
-    if (!s.app) {
-        log("huemind: the game created no application");
-        return 1;
-    }
-    if (!s.app->applicationDidFinishLaunching())
-        log("huemind: the game reported that launching failed; running what it set up");
-    if (!s.host->hasSurface())
-        s.host->openSurface(kTitle);
-    // The page's animation callback paces the frames; the loop itself never waits.
-    s.loop = std::make_unique<FrameLoop>(*s.host, *s.app, Pacing::Virtual, !s.scripted);
-    return 0;
+    Page& p = page();
+    p.scripted = pageWantsScript() != 0;
+    p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    Options options;
+    if (p.scripted)
+        options.script = "-"; // the virtual clock, no host input, one image a frame
+    p.game = GameSession::start(*p.host, options, "huemind");
+    return p.game ? 0 : 1;
 }
 
 extern "C" {
 
 // One frame; false once the game has ended (the page then shows its end screen).
 EMSCRIPTEN_KEEPALIVE int huemind_frame() {
-    if (!running() || session().scripted)
+    if (!running() || page().scripted)
         return 0;
-    session().loop->runFrame();
+    page().game->loop().runFrame();
     return running() ? 1 : 0;
 }
 
@@ -103,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
 EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
-    if (!session().host || phase < 0 || phase > 3)
+    if (!page().host || phase < 0 || phase > 3)
         return;
     static constexpr TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
                                             TouchPhase::Cancelled};
@@ -111,31 +87,31 @@ EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
     event.phase = phases[phase];
     event.x = x;
     event.y = y;
-    session().host->push(event);
+    page().host->push(event);
 }
 
 EMSCRIPTEN_KEEPALIVE void huemind_back_key(int pressed) {
-    if (!session().host)
+    if (!page().host)
         return;
     HostEvent event{HostEvent::Kind::Key};
     event.key = KeyCode::Back;
     event.pressed = pressed != 0;
-    session().host->push(event);
+    page().host->push(event);
 }
 
 // The page hidden is the background: delivered at once, so the game stops before the page's
 // frame callbacks do. Visible again is the foreground, delivered with the next frame.
 EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
-    if (!session().host)
+    if (!page().host)
         return;
-    session().host->push({visible ? HostEvent::Kind::Foreground : HostEvent::Kind::Background});
-    if (!visible && running() && !session().scripted)
-        session().loop->runFrame();
+    page().host->push({visible ? HostEvent::Kind::Foreground : HostEvent::Kind::Background});
+    if (!visible && running() && !page().scripted)
+        page().game->loop().runFrame();
 }
 
 EMSCRIPTEN_KEEPALIVE void huemind_resize(int width, int height) {
-    if (session().host)
-        session().host->resize(width, height);
+    if (page().host)
+        page().host->resize(width, height);
 }
 
 // The same line a script's `dump` prints.
@@ -157,9 +133,9 @@ EMSCRIPTEN_KEEPALIVE int huemind_frame_height() {
 
 // {"frames": presents that copied pixels, "pixels": pixels copied in all}
 EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
-    if (!session().host)
+    if (!page().host)
         return reply("{}");
-    const WebHost::Copies& copies = session().host->copies();
+    const WebHost::Copies& copies = page().host->copies();
     return reply(nlohmann::json{{"frames", copies.frames}, {"pixels", copies.pixels}}.dump());
 }
 
@@ -167,12 +143,12 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
 // {"out": what it printed, "err": its messages, "code": the exit code}.
 EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
     nlohmann::json result;
-    if (!session().scripted || !session().loop) {
+    if (!page().scripted || !page().game) {
         result = {{"out", ""}, {"err", "this page was not opened for a script\n"}, {"code", 2}};
     } else {
         std::istringstream in(text ? text : "");
         std::ostringstream out, err;
-        int code = ScriptRunner(*session().loop, out, err).run(in);
+        int code = ScriptRunner(page().game->loop(), out, err).run(in);
         result = {{"out", out.str()}, {"err", err.str()}, {"code", code}};
     }
     return reply(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

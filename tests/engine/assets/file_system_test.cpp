@@ -1,8 +1,5 @@
 #include "assets_fixture.h"
 
-#include <cstdlib>
-#include <optional>
-
 namespace {
 
 using engine::files::assetPath;
@@ -57,37 +54,6 @@ TEST_F(AssetsTest, ReadFileGivesExactBytesOrNothingWithALogLine) {
     EXPECT_TRUE(logged("absent.bin"));
     std::filesystem::create_directories(root / "folder");
     EXPECT_FALSE(engine::files::readFile(assetPath("folder")));
-}
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-TEST_F(AssetsTest, UserDataDirFollowsXdgThenHomeAndIsCreated) {
-    std::string xdg = (root / "xdg").string();
-    std::string home = (root / "home").string();
-    ScopedEnv homeEnv("HOME", home.c_str());
-    {
-        ScopedEnv xdgEnv("XDG_DATA_HOME", xdg.c_str());
-        EXPECT_EQ(engine::files::userDataDir(), xdg + "/huemind");
-        EXPECT_TRUE(std::filesystem::is_directory(xdg + "/huemind"));
-    }
-    for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
-        ScopedEnv xdgEnv("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(engine::files::userDataDir(), home + "/.local/share/huemind");
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(home + "/.local/share/huemind"));
 }
 
 } // namespace

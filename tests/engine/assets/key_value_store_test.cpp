@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         AssetsTest::SetUp();
         path = (root / "data" / "store").string();
+        store().setMagic("test-store");
     }
 
     KeyValueStore& store() { return KeyValueStore::instance(); }
@@ -74,6 +75,43 @@ TEST_F(StoreTest, AbsentKeyReadsZeroAndBadKeysAreRejected) {
     ASSERT_TRUE(reopen());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(store().getFloat(keys[i]), static_cast<float>(i + 1)) << keys[i];
+}
+
+// A file the game wrote before its names moved out of the engine: the same values under the same
+// magic must still give these bytes, or every player's store would read as damaged.
+TEST_F(StoreTest, WritesTheBytesEarlierBuildsWrote) {
+    store().setMagic("huemind-store");
+    reopen();
+    store().setFloat("TIME_SETTING_PIC_RMEBER_KEY", 7.6f);
+    store().setFloat("TIME_SETTING_PIC_FILL_KEY", 3.0f);
+    EXPECT_EQ(contents(path), "huemind-store 1\n"
+                              "3 TIME_SETTING_PIC_FILL_KEY\n"
+                              "7.6 TIME_SETTING_PIC_RMEBER_KEY\n"
+                              "checksum 65842ddee5e3614c\n");
+}
+
+TEST_F(StoreTest, AnotherApplicationsStoreIsNotRead) {
+    store().setMagic("game-a");
+    reopen();
+    store().setFloat("score", 9.0f);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(store().getFloat("score"), 9.0f);
+
+    store().setMagic("game-b");
+    logLines.clear();
+    EXPECT_FALSE(reopen());
+    EXPECT_TRUE(logged("not a store file"));
+    EXPECT_EQ(store().getFloat("score"), 0.0f);
+}
+
+TEST_F(StoreTest, WithoutAFileValuesLiveInMemoryOnly) {
+    logLines.clear();
+    EXPECT_TRUE(store().open(""));
+    EXPECT_TRUE(logged("in memory"));
+    store().setFloat("a", 4.0f);
+    store().flush();
+    EXPECT_EQ(store().getFloat("a"), 4.0f);
+    EXPECT_FALSE(std::filesystem::exists(root / "data"));
 }
 
 TEST_F(StoreTest, FloatsRoundTripExactly) {
@@ -193,8 +231,12 @@ TEST_P(StoreWriteFailureTest, KeepsTheOldFileAndTheValueInMemory) {
 
     logLines.clear();
     store().setFloat("a", 2.0f);
-    EXPECT_TRUE(logged("store:"));
-    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_TRUE(logged("values stay in memory"));
+    // Refused again (a slider step): the store said so once already.
+    logLines.clear();
+    store().setFloat("a", 3.0f);
+    EXPECT_FALSE(logged("values stay in memory"));
+    EXPECT_EQ(store().getFloat("a"), 3.0f);
     EXPECT_EQ(contents(path), before);
     store().flush(); // still failing: no crash, nothing lost
     EXPECT_EQ(contents(path), before);
@@ -202,7 +244,14 @@ TEST_P(StoreWriteFailureTest, KeepsTheOldFileAndTheValueInMemory) {
     GetParam().unblock(path);
     store().flush(); // retries the failed write
     ASSERT_TRUE(reopen());
-    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_EQ(store().getFloat("a"), 3.0f);
+
+    // After a write went through, the next refusal is news again.
+    GetParam().block(path);
+    logLines.clear();
+    store().setFloat("a", 4.0f);
+    EXPECT_TRUE(logged("values stay in memory"));
+    GetParam().unblock(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,9 @@
-#include "engine/assets/DurableFile.h"
+// The store's files on a POSIX file system: whole-file reads, and replacement by a synced
+// temporary file renamed over the old one, with the folder synced after.
 
+#include "engine/assets/FileStorage.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -90,13 +93,25 @@ bool syncFolder(const std::string& folder) {
     return ok;
 }
 
-} // namespace
+class PosixFileStorage : public FileStorage {
+public:
+    StoredFile read(const std::string& path) override;
+    bool replace(const std::string& path, std::string_view content, bool keepBackup) override;
+};
 
-std::string backupPathOf(const std::string& path) {
-    return path + ".bak";
+StoredFile PosixFileStorage::read(const std::string& path) {
+    StoredFile file;
+    int errorNumber = 0;
+    if (readWholeFile(path, file.bytes, errorNumber)) {
+        file.status = StoredFile::Status::Found;
+    } else if (errorNumber != ENOENT) {
+        file.status = StoredFile::Status::Unreadable;
+        file.error = std::strerror(errorNumber);
+    }
+    return file;
 }
 
-bool replaceFileDurably(const std::string& path, std::string_view content, bool backup) {
+bool PosixFileStorage::replace(const std::string& path, std::string_view content, bool backup) {
     std::string folder = folderOf(path);
     std::error_code ignored; // a folder that cannot be made shows up as a failed create below
     std::filesystem::create_directories(folder, ignored);
@@ -113,6 +128,13 @@ bool replaceFileDurably(const std::string& path, std::string_view content, bool 
         return false;
     }
     return syncFolder(folder);
+}
+
+} // namespace
+
+FileStorage& platformFileStorage() {
+    static PosixFileStorage storage;
+    return storage;
 }
 
 } // namespace engine

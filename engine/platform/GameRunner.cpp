@@ -1,0 +1,155 @@
+#include "engine/platform/GameRunner.h"
+
+#include "engine/app/Director.h"
+#include "engine/assets/FileSystem.h"
+#include "engine/assets/KeyValueStore.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/ScriptRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+
+constexpr int kExitNoDisplay = 1;
+
+// The script's stream, opened before anything else so that a wrong path fails before any window
+// appears. No stream for an unscripted run.
+struct ScriptSource {
+    std::ifstream file;
+    std::istream* stream = nullptr;
+};
+
+bool openScript(const Options& options, const std::string& program, ScriptSource& source) {
+    if (!options.script)
+        return true;
+    if (*options.script == "-") {
+        source.stream = &std::cin;
+        return true;
+    }
+    source.file.open(*options.script);
+    if (!source.file) {
+        std::fprintf(stderr, "%s: cannot read the script '%s'\n", program.c_str(),
+                     options.script->c_str());
+        return false;
+    }
+    source.stream = &source.file;
+    return true;
+}
+
+// The name messages start with: the executable's file name.
+std::string programName(const std::string& argv0) {
+    auto slash = argv0.rfind('/');
+    return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
+}
+
+// The asset folder, and the store under the application's own data folder and magic.
+void openFiles(Host& host, const Options& options, const AppIdentity& identity,
+               const std::string& program) {
+    files::setAssetRoot(options.assetDir.empty() ? host.defaultAssetRoot() : options.assetDir);
+    std::string store = options.storePath.empty()
+                            ? host.dataFolder(identity.dataFolderName) + "/store"
+                            : options.storePath;
+    KeyValueStore& values = KeyValueStore::instance();
+    values.setMagic(identity.storeMagic);
+    if (!values.open(store))
+        logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
+             store.c_str());
+}
+
+// Everything the run created goes, in an order that leaves nothing behind for the leak checker.
+void shutdown(std::unique_ptr<Application>& app) {
+    TextureCache::instance().shutdown();
+    Director::instance().reset();
+    AutoreleasePool::drain();
+    app.reset();
+    AutoreleasePool::drain();
+    Director::instance().setPlatform(nullptr);
+}
+
+// Unscripted: frames until the window closes or the game ends.
+int runUntilFinished(FrameLoop& loop) {
+    while (!loop.finished())
+        loop.runFrame();
+    return kExitOk;
+}
+
+} // namespace
+
+int runMain(int argc, char** argv, const HostOpener& openHost) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string program = argc > 0 ? argv[0] : "huemind";
+    auto parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                     usage(program).c_str());
+        return kExitBadScript;
+    }
+    if (parsed.options->help) {
+        std::fputs(usage(program).c_str(), stdout);
+        return kExitOk;
+    }
+    return runGame(*parsed.options, openHost, programName(program));
+}
+
+int runGame(const Options& options, const HostOpener& openHost, const std::string& program) {
+    ScriptSource script;
+    if (!openScript(options, program, script))
+        return kExitBadScript;
+    std::string error;
+    std::unique_ptr<Host> host = openHost(options, error);
+    if (!host) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return kExitNoDisplay;
+    }
+    auto session = GameSession::start(*host, options, program);
+    if (!session)
+        return kExitFailed;
+    if (!script.stream)
+        return runUntilFinished(session->loop());
+    return ScriptRunner(session->loop(), std::cout, std::cerr).run(*script.stream);
+}
+
+GameSession::GameSession(Host& host, std::unique_ptr<Application> app)
+    : host_(host), app_(std::move(app)) {}
+
+std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& options,
+                                                const std::string& program) {
+    std::unique_ptr<Application> app(createApplication());
+    if (!app) {
+        logf("%s: the game created no application", program.c_str());
+        return nullptr;
+    }
+    AppIdentity identity = app->identity();
+    openFiles(host, options, identity, program);
+
+    Director& director = Director::instance();
+    director.setPlatform(&host);
+    director.setFrameSize(host.pixelWidth(), host.pixelHeight());
+    bool scripted = options.script.has_value();
+    // Image loads complete in request order, one a frame, so a run can be replayed exactly.
+    TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
+    TextureCache::instance().setLoaderThread(host.hasLoaderThread());
+
+    std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
+    if (!session->app_->applicationDidFinishLaunching())
+        logf("%s: the game reported that launching failed; running what it set up",
+             program.c_str());
+    if (!host.hasSurface())
+        host.openSurface(identity.title);
+    session->loop_ = std::make_unique<FrameLoop>(
+        host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
+    return session;
+}
+
+GameSession::~GameSession() {
+    loop_.reset();
+    shutdown(app_);
+}
+
+} // namespace engine
