@@ -121,3 +121,44 @@ export async function screenshot(page, name) {
   await page.screenshot({ path: file });
   return file;
 }
+
+// --- playing ------------------------------------------------------------------------------------
+const PALETTE = [[0.981, 0.353, 0.353], [0.283, 0.941, 0.612], [0.196, 0.773, 0.981],
+                 [0.981, 0.953, 0.137], [0.698, 0.333, 0.981]];
+export const COLOUR_BUTTON = 120; // the colour picker's first tag; one a palette colour
+
+export function paletteIndex(colour) {
+  return PALETTE.findIndex((p) => p.every((v, i) => Math.abs(v - colour[i]) < 1e-3));
+}
+
+export const pieces = (tree) => find(tree, (n) => n.type === 'ShapeSprite');
+export const first = (tree, type) => find(tree, (n) => n.type === type)[0];
+
+// The back button at the top right of a screen (some screens give it no tag).
+export function topRightButton(tree) {
+  const buttons = find(tree, (n) => typeof n.type === 'string' && n.type.startsWith('MenuItem'));
+  return buttons.reduce((best, n) =>
+    !best || n.bounds[0] + n.bounds[1] > best.bounds[0] + best.bounds[1] ? n : best, null);
+}
+
+// Taps the screen's button `tag` and waits until scene `type` is up.
+export async function go(page, tag, type) {
+  await tapNode(page, button((await dump(page)).scene, tag));
+  return waitFor(page, onScene(type), type);
+}
+
+// Paints every piece of the figure on the screen its own colour. In memory mode the first touch
+// clears the colours first (`clearFirst`); in the challenge they clear by themselves.
+export async function paintRight(page, state, clearFirst) {
+  const shown = pieces(state.scene);
+  if (clearFirst)
+    await tapDesign(page, ...shown[0].tapPoint);
+  for (const piece of shown) {
+    await tapNode(page, button(state.scene, COLOUR_BUTTON + paletteIndex(piece.oriColor)));
+    await tapDesign(page, ...piece.tapPoint);
+  }
+}
+
+export async function toStartMenu(page) {
+  return waitFor(page, onScene('StartScene'), 'the start menu');
+}
