@@ -19,6 +19,7 @@ const huemindPage = (() => {
   let surface = { width: 1, height: 1 }; // the canvas's backing store size, as the game knows it
   let frameRequest = 0;
   let nextFrameDue = 0;
+  let framesRun = 0; // game frames the page has run
   let finished = false;
   let activePointer = null; // the one pointer that is the game's touch
   let markReady;
@@ -198,6 +199,7 @@ const huemindPage = (() => {
     if (now < nextFrameDue - 1)
       return;
     nextFrameDue += interval;
+    ++framesRun;
     if (!game._huemind_frame())
       end();
   }
@@ -292,6 +294,7 @@ const huemindPage = (() => {
     timeFullRedraws: (count) => game._huemind_time_full_redraws(count),
     memoryBytes: () => game.HEAPU8.buffer.byteLength,
     ended: () => finished,
+    framesRun: () => framesRun,
   };
 
   return { start };

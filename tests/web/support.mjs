@@ -162,3 +162,21 @@ export async function paintRight(page, state, clearFirst) {
 export async function toStartMenu(page) {
   return waitFor(page, onScene('StartScene'), 'the start menu');
 }
+
+// Hides or shows the page as a tab switch does, for the page's own visibility handling
+// (headless Chromium keeps every page visible).
+export async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (hidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The bottom-right button of a screen (the start menu's exit).
+export function bottomRightButton(tree) {
+  const buttons = find(tree, (n) => typeof n.type === 'string' && n.type.startsWith('MenuItem'));
+  return buttons.reduce((best, n) =>
+    !best || n.bounds[0] - n.bounds[1] > best.bounds[0] - best.bounds[1] ? n : best, null);
+}
