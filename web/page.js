@@ -227,12 +227,16 @@ const huemindPage = (() => {
   }
 
   function fail(error) {
-    console.error('huemind: the game could not start:', error);
+    console.error(`huemind: the game could not start: ${(error && error.message) || error}`);
     document.getElementById('problem').style.display = 'block';
   }
 
   // --- start ------------------------------------------------------------------------------------
   function start() {
+    // An error before the game runs (its package cannot be fetched, say) would leave a blank page.
+    const early = (event) => fail(event.error || event.message);
+    window.addEventListener('error', early);
+    ready.then(() => window.removeEventListener('error', early));
     layout();
     watchLayout();
     const settings = {
