@@ -8,7 +8,10 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
     fonttools # the pyftsubset command
+    emscripten node-acorn nodejs chromium # the web build and its browser tests
 )
+# A nodejs that brings its own npm conflicts with Debian's npm package.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
