@@ -10,7 +10,10 @@ PACKAGES=(
     fonttools # the pyftsubset command
     valgrind # bench/check_guard.py counts instructions with callgrind
     xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
+    emscripten node-acorn nodejs chromium # the web build and its browser tests
 )
+# A nodejs that brings its own npm conflicts with Debian's npm package.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-# With "asan" as the argument it does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test: the native suite, then the web
+# build and its browser tests (Debian's Chromium driven by playwright-core, pinned in tests/web).
+# With "asan" as the argument it runs the native suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
@@ -8,3 +10,14 @@ bash scripts/deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
+[ "$preset" = default ] || exit 0
+
+cmake --preset web >/dev/null
+cmake --build --preset web
+# The locked playwright-core, installed once (it downloads no browser of its own).
+version() { node -p "try { require('./tests/web/$1').$2 } catch { '' }"; }
+if [ "$(version package-lock.json "packages['node_modules/playwright-core'].version")" != \
+     "$(version node_modules/playwright-core/package.json version)" ]; then
+    npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+fi
+node --test --test-concurrency=1 tests/web/

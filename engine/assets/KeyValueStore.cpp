@@ -107,9 +107,14 @@ bool KeyValueStore::save() {
     if (path_.empty())
         return false; // a store in memory only, as open() said
     if (!platformFileStorage().replace(path_, encodeStore(values_, magic_), fileIsGood_)) {
-        logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+        // Said once: storage that refuses (a full disk, a browser without storage) refuses again
+        // at every slider step.
+        if (!failureReported_)
+            logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+        failureReported_ = true;
         return false;
     }
+    failureReported_ = false;
     unsaved_ = false;
     fileIsGood_ = true;
     return true;

@@ -42,6 +42,7 @@ private:
     std::string path_;
     StoreValues values_;
     bool unsaved_ = false;
+    bool failureReported_ = false; // since the last write that succeeded
     // Whether the file at path_ holds good data: only such a file may replace the backup.
     bool fileIsGood_ = false;
 };

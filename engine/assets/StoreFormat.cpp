@@ -1,5 +1,7 @@
 #include "engine/assets/StoreFormat.h"
 
+#include "engine/core/StdCompat.h"
+
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
@@ -45,7 +47,7 @@ bool decodeEntry(std::string_view line, StoreValues& values) {
         return false;
     float value = 0;
     const char* end = line.data() + space;
-    auto [stop, ec] = std::from_chars(line.data(), end, value);
+    auto [stop, ec] = compat::fromChars(line.data(), end, value);
     if (ec != std::errc() || stop != end)
         return false;
     values[std::string(key)] = value;
@@ -63,7 +65,7 @@ std::string encodeStore(const StoreValues& values, std::string_view magic) {
     text += '\n';
     for (const auto& [key, value] : values) {
         char number[64];
-        auto result = std::to_chars(number, number + sizeof number, value);
+        auto result = compat::toChars(number, number + sizeof number, value);
         text.append(number, result.ptr);
         text += ' ';
         text += key;

@@ -3,6 +3,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
     }
     uint64_t id = nextId_++;
     std::string path = files::assetPath(name);
-    pending_.push_back({id, name, std::move(done)});
+    pending_.push_back({id, name, path, std::move(done)});
+    if (!threaded_)
+        return;
 
     std::lock_guard lock(mutex_);
     if (path.empty()) {
@@ -68,21 +71,44 @@ void TextureCache::loaderLoop() {
         requests_.pop_front();
         lock.unlock();
 
-        // The main thread logs the outcome; only a damaged image logs from here (its decoder).
-        Decoded decoded;
-        int readError = 0;
-        if (auto bytes = files::tryReadFile(request.path, readError)) {
-            decoded.image = decodeImage(bytes->data(), bytes->size());
-            if (!decoded.image)
-                decoded.error = "'" + request.path + "' is not an image it can decode";
-        } else {
-            decoded.error = "cannot read '" + request.path + "': " + std::strerror(readError);
-        }
-
+        Decoded decoded = decodeFile(request.path);
         lock.lock();
         results_[request.id] = std::move(decoded);
         finished_.notify_all();
     }
+}
+
+// The caller logs the outcome; only a damaged image logs from here (its decoder).
+TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
+    Decoded decoded;
+    if (path.empty()) {
+        decoded.error = "not a valid asset name";
+        return decoded;
+    }
+    int readError = 0;
+    if (auto bytes = files::tryReadFile(path, readError)) {
+        decoded.image = decodeImage(bytes->data(), bytes->size());
+        if (!decoded.image)
+            decoded.error = "'" + path + "' is not an image it can decode";
+    } else {
+        decoded.error = "cannot read '" + path + "': " + std::strerror(readError);
+    }
+    return decoded;
+}
+
+void TextureCache::decodeOnMainThread() {
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    uint64_t shutdowns = shutdowns_;
+    do {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        Decoded decoded = decodeFile(next.path);
+        deliver(std::move(next), std::move(decoded));
+        if (shutdowns_ != shutdowns)
+            return; // shut down by the completion: what is left was dropped
+    } while (!deterministic_ && !pending_.empty() &&
+             std::chrono::duration<double>(Clock::now() - start).count() < decodeBudget_);
 }
 
 void TextureCache::deliver(Pending pending, Decoded decoded) {
@@ -101,6 +127,10 @@ void TextureCache::deliver(Pending pending, Decoded decoded) {
 void TextureCache::processCompletions() {
     if (pending_.empty())
         return;
+    if (!threaded_) {
+        decodeOnMainThread();
+        return;
+    }
     if (deterministic_) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();

@@ -1,6 +1,8 @@
 #pragma once
 // Textures by asset name, loaded at once or decoded on one loader thread. Texture objects are
 // made and completions run on the main thread only: reference counts are not thread-safe.
+// Where no thread may be started (a browser page), asynchronous requests are decoded on the main
+// thread instead, a few each frame, so the first frame shows at once and progress is real.
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
@@ -35,15 +37,23 @@ public:
 
     // nullptr when the image could not be read.
     using Completion = std::function<void(Texture*)>;
-    // Decodes on the loader thread. The completion always runs on the main thread: at once,
-    // inside this call, when the image is already cached; otherwise from processCompletions(),
-    // also for an image that cannot be read. Each request gets exactly one completion.
+    // Decodes on the loader thread (or, without one, inside processCompletions). The completion
+    // always runs on the main thread: at once, inside this call, when the image is already
+    // cached; otherwise from processCompletions(), also for an image that cannot be read. Each
+    // request gets exactly one completion.
     void addImageAsync(const std::string& name, Completion done);
     // Main thread, once a frame: caches finished images and runs their completions.
     void processCompletions();
     // For reproducible runs: processCompletions delivers exactly one pending completion per
     // call, in request order, waiting for its decode when needed.
     void setDeterministicDelivery(bool on) { deterministic_ = on; }
+    // Off: no thread is started and processCompletions decodes pending requests itself, in
+    // request order, at least one a call and more while `budgetSeconds` of the call is unspent
+    // (exactly one with deterministic delivery). Set before the first asynchronous request.
+    void setLoaderThread(bool available, double budgetSeconds = 0.008) {
+        threaded_ = available;
+        decodeBudget_ = budgetSeconds;
+    }
 
     // Forgets the cached textures; whoever holds one keeps it alive.
     void removeAll();
@@ -63,11 +73,15 @@ private:
     struct Pending {
         uint64_t id;
         std::string name;
+        std::string path; // empty for a name outside the asset folder
         Completion done;
     };
 
     void startLoader();
     void loaderLoop();
+    static Decoded decodeFile(const std::string& path);
+    // Without a loader thread: decodes and delivers the oldest pending requests.
+    void decodeOnMainThread();
     // Caches the finished image (unless the name was cached meanwhile) and runs the completion.
     void deliver(Pending pending, Decoded decoded);
 
@@ -77,6 +91,8 @@ private:
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;
+    bool threaded_ = true;
+    double decodeBudget_ = 0;
 
     // Shared with the loader thread, under mutex_.
     std::mutex mutex_;

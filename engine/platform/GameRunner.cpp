@@ -158,6 +158,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     bool scripted = options.script.has_value();
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
     TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
+    TextureCache::instance().setLoaderThread(host.hasLoaderThread());
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())

@@ -39,7 +39,7 @@ public:
 private:
     GameSession(Host& host, std::unique_ptr<Application> app);
 
-    Host& host_;
+    [[maybe_unused]] Host& host_; // the session runs on it; kept for its lifetime
     std::unique_ptr<Application> app_;
     std::unique_ptr<FrameLoop> loop_;
 };

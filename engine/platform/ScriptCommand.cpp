@@ -1,5 +1,6 @@
 #include "engine/platform/ScriptCommand.h"
 
+#include "engine/core/StdCompat.h"
 #include "engine/platform/CommandLine.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 bool toNumber(std::string_view word, double& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    auto [end, ec] = compat::fromChars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 

@@ -1,8 +1,9 @@
 #include "engine/render/detail/AlphaTiles.h"
 
+#include "engine/core/StdCompat.h"
+
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace engine::raster {
@@ -13,7 +14,7 @@ enum : uint8_t { kUnknown = 0, kClear = 1, kVisible = 2 };
 
 // The alpha bytes of two pixels, as a word loaded from memory (in either byte order).
 constexpr uint64_t kAlphaBytes =
-    std::bit_cast<uint64_t>(std::array<uint8_t, 8>{0, 0, 0, 255, 0, 0, 0, 255});
+    compat::bitCast<uint64_t>(std::array<uint8_t, 8>{0, 0, 0, 255, 0, 0, 0, 255});
 
 bool wellFormed(const Image& image) {
     return !image.empty() &&

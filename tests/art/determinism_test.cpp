@@ -30,8 +30,8 @@ TEST(Generator, DrawsTheSameBytesOnEveryRun) {
             << relative << " differs from the build's copy";
         ++files;
     }
-    // Pictures, sheet description, slider images, option pictures, English twins.
-    EXPECT_EQ(files, 98 + 1 + 3 + 13 + int(wordedImages().size()));
+    // Pictures, sheet description, slider images, option pictures, English twins, app icons.
+    EXPECT_EQ(files, 98 + 1 + 3 + 13 + int(wordedImages().size()) + 3);
     fs::remove_all(again);
 }
 

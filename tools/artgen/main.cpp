@@ -6,6 +6,7 @@
 // written outside widgetart/ but the English twins of the game's worded pictures, which must all be
 // drawn too. The fonts are made by the build separately.
 
+#include "AppIcons.h"
 #include "ContactSheet.h"
 #include "FigureRender.h"
 #include "Manifest.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
             return 1;
     }
     if (!writeText(options.out / kSheetName, sheet.description))
+        return 1;
+    if (!writeAppIcons(pictures, options.out / "appicons"))
         return 1;
 
     if (!options.review.empty()) {

@@ -233,8 +233,12 @@ TEST_P(StoreWriteFailureTest, KeepsTheOldFileAndTheValueInMemory) {
 
     logLines.clear();
     store().setFloat("a", 2.0f);
-    EXPECT_TRUE(logged("store:"));
-    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_TRUE(logged("values stay in memory"));
+    // Refused again (a slider step): the store said so once already.
+    logLines.clear();
+    store().setFloat("a", 3.0f);
+    EXPECT_FALSE(logged("values stay in memory"));
+    EXPECT_EQ(store().getFloat("a"), 3.0f);
     EXPECT_EQ(contents(path), before);
     store().flush(); // still failing: no crash, nothing lost
     EXPECT_EQ(contents(path), before);
@@ -242,7 +246,14 @@ TEST_P(StoreWriteFailureTest, KeepsTheOldFileAndTheValueInMemory) {
     GetParam().unblock(path);
     store().flush(); // retries the failed write
     ASSERT_TRUE(reopen());
-    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_EQ(store().getFloat("a"), 3.0f);
+
+    // After a write went through, the next refusal is news again.
+    GetParam().block(path);
+    logLines.clear();
+    store().setFloat("a", 4.0f);
+    EXPECT_TRUE(logged("values stay in memory"));
+    GetParam().unblock(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,169 @@
+// The game in a browser page. main() starts the game on a WebHost and returns; from then on the
+// page (web/page.js) calls the functions below: one frame per animation callback while the page is
+// visible, its events as they come, and the hooks that tests and benchmarks use. A page opened
+// for a script (page.js's `?script`) takes no input and no frames of its own: runScript plays the
+// script on the virtual clock, exactly as `huemind --script` does natively.
+
+#include "engine/app/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Dump.h"
+#include "engine/platform/GameRunner.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/platform/web/WebHost.h"
+
+#include <chrono>
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// JavaScript, which the C++ formatter would mangle.
+// clang-format off
+EM_JS(int, pageWantsScript, (), { return Module.huemindScripted ? 1 : 0; });
+EM_JS(int, pageSurfaceWidth, (), { return Module.huemindSurface.width | 0; });
+EM_JS(int, pageSurfaceHeight, (), { return Module.huemindSurface.height | 0; });
+// clang-format on
+
+struct Page {
+    std::unique_ptr<WebHost> host;
+    std::unique_ptr<GameSession> game;
+    bool scripted = false;
+    std::string reply; // the last text handed to the page; valid until the next call
+};
+
+Page& page() {
+    static Page current;
+    return current;
+}
+
+const char* reply(std::string text) {
+    page().reply = std::move(text);
+    return page().reply.c_str();
+}
+
+bool running() {
+    return page().game && !page().game->loop().finished();
+}
+
+} // namespace
+
+int main() {
+    Page& p = page();
+    p.scripted = pageWantsScript() != 0;
+    p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    Options options;
+    if (p.scripted)
+        options.script = "-"; // the virtual clock, no host input, one image a frame
+    p.game = GameSession::start(*p.host, options, "huemind");
+    return p.game ? 0 : 1;
+}
+
+extern "C" {
+
+// One frame; false once the game has ended (the page then shows its end screen).
+EMSCRIPTEN_KEEPALIVE int huemind_frame() {
+    if (!running() || page().scripted)
+        return 0;
+    page().game->loop().runFrame();
+    return running() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
+    return Director::instance().getAnimationInterval();
+}
+
+// phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
+EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
+    if (!page().host || phase < 0 || phase > 3)
+        return;
+    static constexpr TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                            TouchPhase::Cancelled};
+    HostEvent event{HostEvent::Kind::Touch};
+    event.phase = phases[phase];
+    event.x = x;
+    event.y = y;
+    page().host->push(event);
+}
+
+EMSCRIPTEN_KEEPALIVE void huemind_back_key(int pressed) {
+    if (!page().host)
+        return;
+    HostEvent event{HostEvent::Kind::Key};
+    event.key = KeyCode::Back;
+    event.pressed = pressed != 0;
+    page().host->push(event);
+}
+
+// The page hidden is the background: delivered at once, so the game stops before the page's
+// frame callbacks do. Visible again is the foreground, delivered with the next frame.
+EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
+    if (!page().host)
+        return;
+    page().host->push({visible ? HostEvent::Kind::Foreground : HostEvent::Kind::Background});
+    if (!visible && running() && !page().scripted)
+        page().game->loop().runFrame();
+}
+
+EMSCRIPTEN_KEEPALIVE void huemind_resize(int width, int height) {
+    if (page().host)
+        page().host->resize(width, height);
+}
+
+// The same line a script's `dump` prints.
+EMSCRIPTEN_KEEPALIVE const char* huemind_dump() {
+    return reply(dumpLine(Director::instance()));
+}
+
+EMSCRIPTEN_KEEPALIVE float huemind_content_scale() {
+    return Director::instance().getContentScale();
+}
+
+EMSCRIPTEN_KEEPALIVE int huemind_frame_width() {
+    return Director::instance().getFrameWidth();
+}
+
+EMSCRIPTEN_KEEPALIVE int huemind_frame_height() {
+    return Director::instance().getFrameHeight();
+}
+
+// {"frames": presents that copied pixels, "pixels": pixels copied in all}
+EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
+    if (!page().host)
+        return reply("{}");
+    const WebHost::Copies& copies = page().host->copies();
+    return reply(nlohmann::json{{"frames", copies.frames}, {"pixels", copies.pixels}}.dump());
+}
+
+// Plays `text` as a script on the virtual clock (a page opened for a script only):
+// {"out": what it printed, "err": its messages, "code": the exit code}.
+EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
+    nlohmann::json result;
+    if (!page().scripted || !page().game) {
+        result = {{"out", ""}, {"err", "this page was not opened for a script\n"}, {"code", 2}};
+    } else {
+        std::istringstream in(text ? text : "");
+        std::ostringstream out, err;
+        int code = ScriptRunner(page().game->loop(), out, err).run(in);
+        result = {{"out", out.str()}, {"err", err.str()}, {"code", code}};
+    }
+    return reply(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Milliseconds per full redraw of the running scene, over `count` redraws.
+EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
+    Director& director = Director::instance();
+    Image frame;
+    director.renderAll(frame);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        director.renderAll(frame);
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return count > 0 ? spent.count() / count : 0;
+}
+
+} // extern "C"

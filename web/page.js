@@ -1,0 +1,305 @@
+// The page's side of Huemind. It lays out the canvas, turns pointer, key and visibility events
+// into the game's input, runs one game frame per display frame while the page is visible, puts
+// the regions the game redrew onto the canvas and keeps the game's store in localStorage. The
+// game itself is huemind.js / huemind.wasm (engine/platform/web).
+//
+// window.huemind is what tests and benchmarks use: dump() is the JSON line a script's `dump`
+// prints, toPage(x, y) the page position of a design point. A page opened with `?script` takes
+// no input and runs no frames of its own; runScript(text) plays a script on the virtual clock.
+'use strict';
+
+const huemindPage = (() => {
+  const canvas = document.getElementById('game');
+  const context = canvas.getContext('2d', { alpha: false });
+  const rotateHint = document.getElementById('rotate');
+  const scripted = new URLSearchParams(location.search).has('script');
+  const Phase = { began: 0, moved: 1, ended: 2, cancelled: 3 };
+
+  let game = null; // the running module
+  let surface = { width: 1, height: 1 }; // the canvas's backing store size, as the game knows it
+  let frameRequest = 0;
+  let nextFrameDue = 0;
+  let framesRun = 0; // game frames the page has run
+  let finished = false;
+  let activePointer = null; // the one pointer that is the game's touch
+  let markReady;
+  const ready = new Promise((resolve) => { markReady = resolve; });
+
+  // --- storage: localStorage, every write at once; without it the game plays on from memory --
+  const storage = (() => {
+    let warned = false;
+    const unavailable = (error) => {
+      if (!warned) {
+        warned = true;
+        console.warn(`huemind: localStorage is unavailable (${(error && error.name) || error}); ` +
+                     'settings and scores are kept for this visit only');
+      }
+    };
+    return {
+      // The stored text; null when there is none or storage cannot be read.
+      read(name) {
+        try {
+          return window.localStorage.getItem(name);
+        } catch (error) {
+          unavailable(error);
+          return null;
+        }
+      },
+      write(name, text) {
+        try {
+          window.localStorage.setItem(name, text);
+          return true;
+        } catch (error) {
+          unavailable(error);
+          return false;
+        }
+      },
+    };
+  })();
+
+  // --- layout -----------------------------------------------------------------------------------
+  // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
+  // letterboxed across its width, with a hint to turn the phone.
+  function layout() {
+    const viewWidth = window.innerWidth, viewHeight = window.innerHeight;
+    const portrait = viewHeight > viewWidth;
+    const cssWidth = viewWidth;
+    const cssHeight = portrait ? Math.floor((viewWidth * viewWidth) / viewHeight) : viewHeight;
+    const top = portrait ? Math.floor((viewHeight - cssHeight) / 3) : 0;
+    canvas.style.left = '0px';
+    canvas.style.top = `${top}px`;
+    canvas.style.width = `${cssWidth}px`;
+    canvas.style.height = `${cssHeight}px`;
+    rotateHint.hidden = !portrait;
+    rotateHint.style.top = `${top + cssHeight}px`;
+
+    const scale = window.devicePixelRatio || 1;
+    const width = Math.round(cssWidth * scale), height = Math.round(cssHeight * scale);
+    if (width === surface.width && height === surface.height)
+      return;
+    // The game refuses a size without area (and says so); the last good size stays in use.
+    if (game)
+      game._huemind_resize(width, height);
+    if (width > 0 && height > 0)
+      surface = { width, height };
+  }
+
+  function watchLayout() {
+    window.addEventListener('resize', layout);
+    window.addEventListener('orientationchange', layout);
+    // A change of devicePixelRatio (zoom, another screen) fires no resize on every browser.
+    const watchScale = () => {
+      const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+      query.addEventListener('change', () => { layout(); watchScale(); }, { once: true });
+    };
+    watchScale();
+  }
+
+  // --- drawing ----------------------------------------------------------------------------------
+  // Called by the game with the frame's bytes and the rectangle it redrew.
+  function present(module, pointer, width, height, x, y, w, h) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width; // clears the canvas: the whole frame goes up
+      canvas.height = height;
+      x = 0; y = 0; w = width; h = height;
+    }
+    const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, pointer, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+  }
+
+  // --- input ------------------------------------------------------------------------------------
+  function surfacePoint(event) {
+    const rect = canvas.getBoundingClientRect();
+    return [(event.clientX - rect.left) * (surface.width / (rect.width || 1)),
+            (event.clientY - rect.top) * (surface.height / (rect.height || 1))];
+  }
+
+  function touch(phase, event) {
+    const [x, y] = surfacePoint(event);
+    game._huemind_touch(phase, x, y);
+  }
+
+  function cancelTouch() {
+    if (activePointer === null)
+      return;
+    activePointer = null;
+    game._huemind_touch(Phase.cancelled, 0, 0);
+  }
+
+  function listen() {
+    // The first finger (or the left mouse button) is the game's one touch; further fingers are
+    // ignored until it lifts.
+    canvas.addEventListener('pointerdown', (event) => {
+      if (finished || activePointer !== null || (event.pointerType === 'mouse' && event.button !== 0))
+        return;
+      event.preventDefault();
+      activePointer = event.pointerId;
+      try {
+        canvas.setPointerCapture(event.pointerId);
+      } catch (error) { /* the pointer is already gone: its up or cancel follows */ }
+      canvas.focus({ preventScroll: true });
+      touch(Phase.began, event);
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (event.pointerId === activePointer)
+        touch(Phase.moved, event);
+    });
+    canvas.addEventListener('pointerup', (event) => {
+      if (event.pointerId !== activePointer)
+        return;
+      activePointer = null;
+      touch(Phase.ended, event);
+    });
+    const cancel = (event) => {
+      if (event.pointerId === activePointer)
+        cancelTouch();
+    };
+    canvas.addEventListener('pointercancel', cancel);
+    canvas.addEventListener('lostpointercapture', cancel);
+    window.addEventListener('blur', cancelTouch);
+    // No menu on a long press, no page gestures.
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
+    document.addEventListener('gesturestart', (event) => event.preventDefault());
+
+    // Escape and Backspace are the back key; the browser's own back stays the browser's.
+    const key = (pressed) => (event) => {
+      if (event.key !== 'Escape' && event.key !== 'Backspace')
+        return;
+      event.preventDefault();
+      if (!event.repeat && !finished)
+        game._huemind_back_key(pressed ? 1 : 0);
+    };
+    window.addEventListener('keydown', key(true));
+    window.addEventListener('keyup', key(false));
+
+    // Hidden is the background: the game stops and no frame runs until the page shows again.
+    document.addEventListener('visibilitychange', () => {
+      if (finished)
+        return;
+      if (document.visibilityState === 'hidden') {
+        cancelTouch();
+        game._huemind_visibility(0);
+        stopFrames();
+      } else {
+        game._huemind_visibility(1);
+        startFrames();
+      }
+    });
+  }
+
+  // --- frames -----------------------------------------------------------------------------------
+  // One game frame per game interval: a faster display skips callbacks, and after a long pause
+  // (a slow frame, a busy machine) the game goes on from now instead of racing to catch up.
+  function onAnimationFrame(now) {
+    frameRequest = requestAnimationFrame(onAnimationFrame);
+    const interval = Math.max(1, 1000 * game._huemind_frame_interval());
+    if (nextFrameDue === 0 || now - nextFrameDue > 4 * interval)
+      nextFrameDue = now;
+    if (now < nextFrameDue - 1)
+      return;
+    nextFrameDue += interval;
+    ++framesRun;
+    if (!game._huemind_frame())
+      end();
+  }
+
+  function startFrames() {
+    if (frameRequest || finished)
+      return;
+    nextFrameDue = 0;
+    frameRequest = requestAnimationFrame(onAnimationFrame);
+  }
+
+  function stopFrames() {
+    cancelAnimationFrame(frameRequest);
+    frameRequest = 0;
+  }
+
+  // A page cannot close its tab: the game's exit stops it and offers a fresh start.
+  function end() {
+    finished = true;
+    stopFrames();
+    canvas.style.visibility = 'hidden';
+    rotateHint.hidden = true;
+    document.getElementById('ended').style.display = 'flex';
+    document.getElementById('again').addEventListener('click', () => location.reload());
+  }
+
+  function fail(error) {
+    console.error(`huemind: the game could not start: ${(error && error.message) || error}`);
+    document.getElementById('problem').style.display = 'block';
+  }
+
+  // --- start ------------------------------------------------------------------------------------
+  function start() {
+    // An error before the game runs (its package cannot be fetched, say) would leave a blank page.
+    const early = (event) => fail(event.error || event.message);
+    window.addEventListener('error', early);
+    ready.then(() => window.removeEventListener('error', early));
+    layout();
+    watchLayout();
+    const settings = {
+      huemindScripted: scripted,
+      huemindSurface: surface,
+      huemindStorage: storage,
+      huemindPresent: (...args) => present(settings, ...args),
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => fail(what),
+    };
+    if (typeof createHuemind !== 'function') {
+      fail('huemind.js did not load');
+      return;
+    }
+    createHuemind(settings).then((module) => {
+      game = module;
+      layout(); // the window may have changed while the game loaded
+      if (!scripted) {
+        listen();
+        if (document.visibilityState === 'hidden')
+          game._huemind_visibility(0);
+        else
+          startFrames();
+      }
+      markReady();
+    }, fail);
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch((error) =>
+        console.warn('huemind: no offline copy:', error));
+    }
+  }
+
+  function text(pointer) {
+    return game.UTF8ToString(pointer);
+  }
+
+  window.huemind = {
+    ready,
+    dump: () => text(game._huemind_dump()),
+    toPage(x, y) {
+      const scale = game._huemind_content_scale();
+      const frameWidth = game._huemind_frame_width(), frameHeight = game._huemind_frame_height();
+      const rect = canvas.getBoundingClientRect();
+      return { x: rect.left + (x * scale * rect.width) / frameWidth,
+               y: rect.top + ((frameHeight - y * scale) * rect.height) / frameHeight };
+    },
+    runScript(script) {
+      const size = game.lengthBytesUTF8(script) + 1;
+      const pointer = game._malloc(size);
+      game.stringToUTF8(script, pointer, size);
+      try {
+        return JSON.parse(text(game._huemind_run_script(pointer)));
+      } finally {
+        game._free(pointer);
+      }
+    },
+    copies: () => JSON.parse(text(game._huemind_copies())),
+    timeFullRedraws: (count) => game._huemind_time_full_redraws(count),
+    memoryBytes: () => game.HEAPU8.buffer.byteLength,
+    ended: () => finished,
+    framesRun: () => framesRun,
+  };
+
+  return { start };
+})();

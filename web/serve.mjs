@@ -1,0 +1,81 @@
+// A small static file server for build-web/ on the loopback address, for playing and testing:
+//   node web/serve.mjs [DIR] [--port N]     (default DIR build-web, port 8080; 0 picks a free one)
+// Only files inside DIR are served, only to GET and HEAD, with no directory listings.
+import { createServer } from 'node:http';
+import { createReadStream, promises as fs } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+};
+
+// Resolves to { server, url } once listening.
+export function serve(root, port = 0) {
+  const base = path.resolve(root);
+  const server = createServer(async (request, response) => {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith('/'))
+      name += 'index.html';
+    const file = path.resolve(base, `.${name}`);
+    if (file !== base && !file.startsWith(base + path.sep)) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      const stat = await fs.stat(file);
+      if (!stat.isFile())
+        throw new Error('not a file');
+      response.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': stat.size,
+        'Cache-Control': 'no-cache',
+      });
+      if (request.method === 'HEAD')
+        response.end();
+      else
+        createReadStream(file).pipe(response);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    }
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () =>
+      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  let root = 'build-web', port = 8080;
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--port' && i + 1 < args.length && /^\d+$/.test(args[i + 1]))
+      port = Number(args[++i]);
+    else if (!args[i].startsWith('--'))
+      root = args[i];
+    else {
+      console.error(`serve: unknown argument ${args[i]}\nusage: node web/serve.mjs [DIR] [--port N]`);
+      process.exit(2);
+    }
+  }
+  serve(root, port).then(({ url }) => console.log(`Huemind is served at ${url} (Ctrl+C stops)`),
+    (error) => { console.error(`serve: ${error.message}`); process.exit(1); });
+}
