@@ -6,8 +6,11 @@
 #include "TextTable.h"
 #include "engine/app/Director.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/scene/Sprite.h"
+
+#include <unordered_map>
 
 using namespace engine;
 
@@ -88,10 +91,19 @@ void LoadingScene::onEnter() {
     for (std::string& extra : optionImages())
         images.push_back(std::move(extra));
     _total = static_cast<int>(images.size());
+    // A picture the sheet holds as a frame is counted as loaded with the sheet: its pixels are
+    // decoded once, there, and every piece is drawn from that frame.
+    std::unordered_map<std::string, std::string> heldBySheet;
+    if (auto sheet = readSpriteSheet(kSheet))
+        for (const SheetFrame& frame : sheet->frames)
+            heldBySheet[frame.name] = sheet->texture;
     Ptr<LoadingScene> self(this); // kept until every completion has arrived
-    for (const std::string& name : images)
+    for (const std::string& name : images) {
+        auto held = heldBySheet.find(name);
         TextureCache::instance().addImageAsync(
-            name, [self](Texture* texture) { self->loadingCallBack(texture); });
+            held == heldBySheet.end() ? name : held->second,
+            [self](Texture* texture) { self->loadingCallBack(texture); });
+    }
 }
 
 void LoadingScene::loadingCallBack(Texture*) {

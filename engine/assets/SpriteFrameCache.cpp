@@ -1,37 +1,18 @@
 #include "engine/assets/SpriteFrameCache.h"
 
-#include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/core/Log.h"
 
-#include <string_view>
 #include <vector>
 
 namespace engine {
 
-namespace {
-
-// The texture is named relative to the folder the sheet is in.
-std::string textureAssetName(const std::string& sheetName, const std::string& texture) {
-    std::size_t slash = sheetName.rfind('/');
-    return slash == std::string::npos ? texture : sheetName.substr(0, slash + 1) + texture;
-}
-
-} // namespace
-
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
-    std::string path = files::assetPath(sheetName);
-    if (path.empty())
-        return false;
-    auto bytes = files::readFile(path);
-    if (!bytes)
-        return false;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    auto sheet = parseSpriteSheet(text, sheetName);
+    auto sheet = readSpriteSheet(sheetName);
     if (!sheet)
         return false;
 
-    std::string textureName = textureAssetName(sheetName, sheet->texture);
+    const std::string& textureName = sheet->texture;
     Texture* texture = textures_.addImage(textureName);
     if (!texture) {
         logf("sprite sheet '%s': its texture '%s' cannot be loaded; no frames added",

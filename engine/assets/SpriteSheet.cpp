@@ -1,5 +1,6 @@
 #include "engine/assets/SpriteSheet.h"
 
+#include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 
 #include <climits>
@@ -79,6 +80,23 @@ std::optional<SpriteSheet> parseSpriteSheet(std::string_view text, const std::st
         }
         sheet.frames.push_back({name, *rect});
     }
+    return sheet;
+}
+
+std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName) {
+    std::string path = files::assetPath(sheetName);
+    if (path.empty())
+        return std::nullopt;
+    auto bytes = files::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto sheet = parseSpriteSheet(text, sheetName);
+    if (!sheet)
+        return std::nullopt;
+    std::size_t slash = sheetName.rfind('/');
+    if (slash != std::string::npos)
+        sheet->texture = sheetName.substr(0, slash + 1) + sheet->texture;
     return sheet;
 }
 

@@ -26,5 +26,9 @@ struct SpriteSheet {
 // Nothing (and a log line) when the text is not a sheet description. Frames whose entry is
 // malformed are logged and skipped; whether a rectangle fits the texture is checked later.
 std::optional<SpriteSheet> parseSpriteSheet(std::string_view text, const std::string& sheetName);
+// Reads and parses the sheet description of an asset name, with `texture` made an asset name
+// too (the sheet names it relative to its own folder). Nothing (and a log line) when the file
+// cannot be read or is not a sheet description.
+std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName);
 
 } // namespace engine
