@@ -41,8 +41,7 @@ Texture* TextureCache::addImage(const std::string& name) {
             decode.result = decodeFile(decode.path);
         if (Ptr<Texture> texture = textureOf(decode, name))
             return texture.get(); // cached by textureOf
-        logf("texture cache: no texture for '%s': %s", name.c_str(),
-             decode.result->error.c_str());
+        logf("texture cache: no texture for '%s': %s", name.c_str(), decode.result->error.c_str());
         return nullptr;
     }
     std::string path = files::assetPath(name);
