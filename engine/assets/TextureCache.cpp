@@ -234,6 +234,10 @@ void TextureCache::removeAll() {
     textures_.clear();
 }
 
+void TextureCache::remove(const std::string& name) {
+    textures_.erase(name);
+}
+
 void TextureCache::shutdown() {
     {
         std::lock_guard lock(mutex_);

@@ -59,8 +59,9 @@ public:
         decodeBudget_ = budgetSeconds;
     }
 
-    // Forgets the cached textures; whoever holds one keeps it alive.
+    // Forgets the cached textures (or the one of that name); whoever holds one keeps it alive.
     void removeAll();
+    void remove(const std::string& name);
     // Stops and joins the loader threads and drops pending completions. Safe to call again;
     // a later request starts new loaders.
     void shutdown();
