@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
 
 namespace engine {
@@ -193,6 +196,12 @@ void TextureCache::deliver(Pending pending) {
 void TextureCache::processCompletions() {
     if (pending_.empty())
         return;
+    deliverFinished();
+    if (pending_.empty())
+        releaseDecodeBuffers();
+}
+
+void TextureCache::deliverFinished() {
     if (!threaded_) {
         decodeOnMainThread();
         return;
@@ -228,6 +237,14 @@ void TextureCache::processCompletions() {
             break; // shut down by a completion: the rest are dropped like any pending one
         deliver(std::move(pending));
     }
+}
+
+// Decodes leave freed buffers of megabytes in the allocator's pools, one pool a loader thread;
+// once nothing is pending they are handed back to the system rather than kept resident.
+void TextureCache::releaseDecodeBuffers() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::removeAll() {

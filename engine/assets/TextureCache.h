@@ -99,6 +99,9 @@ private:
     void decodeOnMainThread();
     // Caches the finished image (unless the name was cached meanwhile) and runs the completion.
     void deliver(Pending pending);
+    // What processCompletions delivers this call.
+    void deliverFinished();
+    static void releaseDecodeBuffers();
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     // Main thread only; pending_ in request order.
