@@ -204,6 +204,10 @@ TEST_F(TextureCacheTest, CompletionMayRequestAndShutDownSafely) {
         cache().shutdown();
     });
     request("b.png"); // dropped by the shutdown above
+    // Both decoded before any delivery (the loaders may finish them in either order), so the
+    // first call delivers both in request order and the shutdown comes between them.
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
     processUntil([&] { return inner == 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int frame = 0; frame < 3; ++frame)
