@@ -15,11 +15,12 @@ namespace engine {
 
 namespace {
 
-// Enough to decode a screen's images while the main thread draws; few enough that the decodes in
-// flight (each briefly twice its image) stay small next to the images kept.
+// Two decode the start-up pictures in about half the time of one; more made the first frames
+// (drawn meanwhile on the main thread) late on a busy machine and kept more decode buffers
+// resident, for little gain.
 int loaderLimit() {
     unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 4u));
+    return static_cast<int>(std::clamp(cores, 1u, 2u));
 }
 
 } // namespace
