@@ -6,19 +6,13 @@
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace engine;
 
 namespace {
-
-std::vector<FigureDef> allFigures() {
-    std::vector<FigureDef> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        all.insert(all.end(), set->begin(), set->end());
-    return all;
-}
 
 void BM_FigureFrame(benchmark::State& state) {
     static bool loaded = [] {
@@ -29,19 +23,13 @@ void BM_FigureFrame(benchmark::State& state) {
         state.SkipWithError("no assets");
         return;
     }
-    const FigureDef def = allFigures()[static_cast<std::size_t>(state.range(0))];
+    const FigureDef& def = *allFigures()[static_cast<std::size_t>(state.range(0))];
     Director& director = Director::instance();
     director.reset();
     director.setFrameSize(960, 640);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
-        if (piece)
-            piece->setPosition(p);
-        return piece;
-    };
-    if (ShapeContainer* figure = buildFigure(def, {480, 320}, make))
+    if (ShapeContainer* figure = buildFigure(def, {480, 320}, figures::plainPiece))
         scene->addChild(figure);
     Image frame;
     for (auto _ : state) {

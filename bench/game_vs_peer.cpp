@@ -22,6 +22,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
+#include "figures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,13 +47,6 @@ struct Frame {
     Ptr<Scene> scene; // keeps the recorded images alive
     std::vector<DrawCall> calls;
 };
-
-std::vector<FigureDef> allFigures() {
-    std::vector<FigureDef> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        all.insert(all.end(), set->begin(), set->end());
-    return all;
-}
 
 // Runs `frames` frames of game time, drawing each as the game loop does.
 void play(Director& director, int frames) {
@@ -92,20 +86,15 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
         if (wanted(name))
             frames.push_back({std::move(name), width, height, scene, record(director)});
     };
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
-        if (piece)
-            piece->setPosition(p);
-        return piece;
-    };
-    for (const FigureDef& def : allFigures()) {
+    for (const FigureDef* definition : allFigures()) {
+        const FigureDef& def = *definition;
         if (!wanted(def.id))
             continue;
         Scene* scene = Scene::create();
         start(director, scene, width, height);
         const Size visible = director.getVisibleSize();
         if (ShapeContainer* figure =
-                buildFigure(def, {visible.width / 2, visible.height / 2}, make))
+                buildFigure(def, {visible.width / 2, visible.height / 2}, figures::plainPiece))
             scene->addChild(figure);
         keep(def.id, scene);
     }

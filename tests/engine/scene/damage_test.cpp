@@ -123,10 +123,10 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     slider->setPercent(80);
     frames(1);
     expectSameAsFullRedraw("the slider's percent");
-    touch(TouchPhase::Began, {480, 100});
+    sendTouch(TouchPhase::Began, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb pressed");
-    touch(TouchPhase::Ended, {480, 100});
+    sendTouch(TouchPhase::Ended, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb released");
 }

@@ -88,10 +88,6 @@ protected:
         return n;
     }
 
-    static void touch(engine::TouchPhase phase, engine::Vec2 p) {
-        engine::Director::instance().handleTouchInDesign(phase, p);
-    }
-
     std::filesystem::path root;
     std::vector<std::string> logLines;
     engine::LogSink previousSink;
