@@ -5,20 +5,14 @@
 #include "ColorSymbols.h"
 #include "TextTable.h"
 #include "game_driver.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using texts::hasCjk;
 
 namespace {
-
-bool hasCjk(const std::string& text) {
-    // Every CJK character and full-width mark is three bytes in UTF-8, led by 0xE3 to 0xEF.
-    for (unsigned char c : text)
-        if (c >= 0xE3 && c <= 0xEF)
-            return true;
-    return false;
-}
 
 // Checks one screen as an English reader sees it; gives the screen's scene.
 json englishScreen(GameDriver& game, const char* where) {
