@@ -3,9 +3,11 @@
 
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
+#include "GameFonts.h"
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
 #include "figures.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@ namespace {
 void BM_FigureFrame(benchmark::State& state) {
     static bool loaded = [] {
         files::setAssetRoot(HUEMIND_ASSETS);
+        Label::setDefaultFontFile(game_fonts::kDefaultFont);
         return SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist");
     }();
     if (!loaded) {

@@ -15,6 +15,7 @@
 #include "ChanllegeTypeScene.h"
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
+#include "GameFonts.h"
 #include "HuemindResultScene.h"
 #include "ShapeSprite.h"
 #include "engine/app/Director.h"
@@ -22,6 +23,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
 #include "figures.h"
 
 #include <algorithm>
@@ -419,6 +421,7 @@ int main(int argc, char** argv) {
         }
     }
     files::setAssetRoot(HUEMIND_ASSETS);
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         std::fprintf(stderr, "game_vs_peer: no assets at %s\n", HUEMIND_ASSETS);
         return 1;

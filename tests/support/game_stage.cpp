@@ -1,11 +1,13 @@
 #include "game_stage.h"
 
+#include "GameFonts.h"
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/KeyValueStore.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Rand48.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Label.h"
 
 #include <string>
 #include <unistd.h>
@@ -15,6 +17,7 @@ using namespace engine;
 void GameTest::start(int width, int height) {
     stage_.reset(); // the stage before ends first, so the two are never current together
     stage_.emplace();
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
     auto& director = Director::instance();
     director.setFrameSize(width, height);
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);

@@ -102,7 +102,7 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     const char* cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     if (!std::filesystem::exists(cjk))
         GTEST_SKIP() << "no CJK font here";
-    installFont(Label::kDefaultFontFile, cjk);
+    installFont(kDefaultFont, cjk);
     scene->addChild(ColorLayer::create({255, 255, 255, 255}));
     Label* label = Label::createWithSystemFont("00:12", "", 32);
     label->setPosition({400, 300});
