@@ -123,7 +123,7 @@ TEST_F(OptionsPlay, AMemoryRoundInEnglishWithSymbols) {
     game.tapCentre(GameDriver::button(screen["scene"], 100));
     game.run("frames 2");
     screen = englishScreen(game, "wrong result");
-    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time. Don't give up!"));
+    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time!"));
     EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
