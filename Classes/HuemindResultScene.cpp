@@ -35,18 +35,16 @@ float liftToClear(const Rect& caption, const Rect& button) {
     return apart ? 0 : button.maxY() + kMargin - caption.minY();
 }
 
-// The largest font size, up to the label's own, at which `label`, centred where it is, keeps a
-// margin clear of `button` on either side; the label is left alone when it is clear already.
+// Gives `label`, centred where it is, the largest smaller font at which it keeps a margin clear of
+// `button` on either side; a label clear already is left alone.
 void narrowToClear(Label& label, const Rect& button) {
     Rect box = label.getBoundingBox();
-    if (liftToClear(box, button) == 0)
-        return;
     float halfRoom = button.minX() - kMargin - label.getPosition().x;
-    float size = label.getFontSize();
-    if (halfRoom <= 0 || box.size.width <= 0)
+    if (liftToClear(box, button) == 0 || halfRoom <= 0 || box.size.width <= 0)
         return;
     // Text width follows the font size; the rounding of glyph pixels may need a step more.
-    for (size = std::floor(size * 2 * halfRoom / box.size.width); size > 1; --size) {
+    float first = std::floor(label.getFontSize() * 2 * halfRoom / box.size.width);
+    for (float size = first; size > 1; --size) {
         label.setFontSize(size);
         if (label.getBoundingBox().size.width <= 2 * halfRoom)
             return;
