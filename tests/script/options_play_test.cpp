@@ -93,6 +93,8 @@ TEST_F(OptionsPlay, AMemoryRoundInEnglishWithSymbols) {
     ASSERT_EQ(screen["stack"], json({"HuemindGameScene"}));
     for (const json& piece : GameDriver::pieces(screen["scene"]))
         EXPECT_EQ(piece["symbol"], symbolOf(piece["oriColor"])) << piece["frame"];
+    for (int i = 0; i < kPaletteSize; ++i)
+        EXPECT_EQ(GameDriver::button(screen["scene"], 120 + i)["symbol"], color_symbols::kNames[i]);
 
     game.paintRight(screen);
     screen = englishScreen(game, "filled");
@@ -117,7 +119,7 @@ TEST_F(OptionsPlay, AMemoryRoundInEnglishWithSymbols) {
     game.tapCentre(GameDriver::button(screen["scene"], 100));
     game.run("frames 2");
     screen = englishScreen(game, "wrong result");
-    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time. Don't give up!"));
+    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time!"));
     EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
