@@ -72,19 +72,6 @@ public:
         return {pictures::load(file), surface};
     }
 
-    // The running scene once no transition is under way, on top of the stack named.
-    json settled(const std::string& top) {
-        json screen;
-        for (int tries = 0; tries < 40; ++tries) {
-            screen = game.dump();
-            if (!screen["transitioning"].get<bool>() && screen["stack"].back() == top)
-                break;
-            game.run("wait 0.1");
-        }
-        EXPECT_EQ(screen["stack"].back(), top);
-        return screen["scene"];
-    }
-
     GameDriver game;
 
 private:
@@ -164,14 +151,14 @@ class ResizeDuringPlay : public ::testing::TestWithParam<ResizeCase>, protected 
 protected:
     // From the start menu to a figure shown in its colours.
     json reachFigure() {
-        json screen = settled("StartScene");
+        json screen = game.settled("StartScene");
         if (!GetParam().challenge) {
             game.tapCentre(GameDriver::button(screen, 161));
-            game.tapCentre(GameDriver::button(settled("HuemindMainScene"), 3));
-            return settled(figureScene());
+            game.tapCentre(GameDriver::button(game.settled("HuemindMainScene"), 3));
+            return game.settled(figureScene());
         }
         game.tapCentre(GameDriver::button(screen, 160));
-        screen = settled(figureScene());
+        screen = game.settled(figureScene());
         for (int tries = 0; tries < 60 && !GameDriver::first(screen, "ReadyGo").is_null();
              ++tries) {
             game.run("wait 0.1");
@@ -194,7 +181,7 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
     // The figure in its colours, the window resized under it.
     game.run("resize " + std::to_string(to.width) + " " + std::to_string(to.height));
     Shot shot = shoot(to);
-    screen = settled(figureScene());
+    screen = game.settled(figureScene());
     ASSERT_EQ(shot.picture.width, to.width);
     ASSERT_EQ(shot.picture.height, to.height);
     EXPECT_EQ(screen["size"], json({kStartWidth, kDesignHeight})) << "the scene keeps its layout";
@@ -212,7 +199,7 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
     game.tapCentre(GameDriver::button(screen, 120 + colour));
     game.tap(piece["tapPoint"][0], piece["tapPoint"][1]);
     shot = shoot(to);
-    screen = settled(figureScene());
+    screen = game.settled(figureScene());
     EXPECT_EQ(GameDriver::paletteIndex(GameDriver::pieces(screen)[0]["shapeColor"]), colour);
     expectPiecesShown(screen, shot, fitted);
 
@@ -224,7 +211,7 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
         game.tapCentre(GameDriver::button(screen, 120 + right));
         game.tap(piece["tapPoint"][0], piece["tapPoint"][1]);
         game.run("wait 0.6");
-        screen = settled(figureScene());
+        screen = game.settled(figureScene());
         json dialog = GameDriver::first(screen, "PopupLayer");
         ASSERT_FALSE(dialog.is_null());
         EXPECT_EQ(dialog["bounds"], json({0, 0, kStartWidth, kDesignHeight}));
@@ -234,10 +221,10 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
 
         // Given up, the start menu that follows lays out for the new size.
         game.tapCentre(GameDriver::button(screen, 131)); // next figure
-        game.tapCentre(GameDriver::button(settled(figureScene()), 103));
+        game.tapCentre(GameDriver::button(game.settled(figureScene()), 103));
         game.run("wait 0.6");
-        game.tapCentre(GameDriver::button(settled(figureScene()), 134));
-        screen = settled("StartScene");
+        game.tapCentre(GameDriver::button(game.settled(figureScene()), 134));
+        screen = game.settled("StartScene");
         EXPECT_EQ(screen["size"], json({newWidth, kDesignHeight}));
         expectFits(screen, newWidth);
         expectButtonsDrawn(screen, shoot(to), full);
@@ -246,7 +233,7 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
     }
     // Done: the result scene pushed over it lays out for the new size.
     game.tapCentre(GameDriver::button(screen, 100));
-    screen = settled("HuemindResultScene");
+    screen = game.settled("HuemindResultScene");
     EXPECT_EQ(screen["size"], json({newWidth, kDesignHeight}));
     expectFits(screen, newWidth);
     shot = shoot(to);
@@ -254,7 +241,7 @@ TEST_P(ResizeDuringPlay, KeepsTheSceneWholeAndPlayableAndTheNextSceneFillsTheNew
     expectButtonsDrawn(screen, shot, full);
     // Closed, it uncovers the game scene as it was: still fitted.
     game.tapCentre(GameDriver::button(screen, 100));
-    screen = settled(figureScene());
+    screen = game.settled(figureScene());
     shot = shoot(to);
     expectMarginsWhite(shot, fitted);
     expectPiecesShown(screen, shot, fitted);

@@ -48,18 +48,11 @@ protected:
 
     static const ScreenShape& shape() { return GetParam().shape; }
 
-    // The running scene once no transition is under way, on top of the stack named.
+    // The settled scene, laid out for this shape's width.
     json settled(const std::string& top) {
-        json screen;
-        for (int tries = 0; tries < 40; ++tries) {
-            screen = game.dump();
-            if (!screen["transitioning"].get<bool>() && screen["stack"].back() == top)
-                break;
-            game.run("wait 0.1");
-        }
-        EXPECT_EQ(screen["stack"].back(), top);
-        EXPECT_EQ(screen["scene"]["size"], json({shape().designWidth, kDesignHeight}));
-        return screen["scene"];
+        json scene = game.settled(top);
+        EXPECT_EQ(scene["size"], json({shape().designWidth, kDesignHeight}));
+        return scene;
     }
 
     json press(const json& tree, int tag, const std::string& next) {
