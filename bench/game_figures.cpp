@@ -3,11 +3,10 @@
 
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
-#include "GameFonts.h"
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/scene/Label.h"
+#include "engine/scene/Stage.h"
 #include "figures.h"
 
 #include <benchmark/benchmark.h>
@@ -17,18 +16,14 @@ using namespace engine;
 namespace {
 
 void BM_FigureFrame(benchmark::State& state) {
-    static bool loaded = [] {
-        files::setAssetRoot(HUEMIND_ASSETS);
-        Label::setDefaultFontFile(game_fonts::kDefaultFont);
-        return SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist");
-    }();
-    if (!loaded) {
+    ScopedStage stage; // each figure on a fresh stage, so none inherits another's leftovers
+    files::setAssetRoot(HUEMIND_ASSETS);
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         state.SkipWithError("no assets");
         return;
     }
     const FigureDef& def = *allFigures()[static_cast<std::size_t>(state.range(0))];
     Director& director = Director::instance();
-    director.reset();
     director.setFrameSize(960, 640);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
@@ -41,8 +36,6 @@ void BM_FigureFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.pixels.data());
     }
     state.SetLabel(def.id);
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 } // namespace
