@@ -6,9 +6,10 @@
 // on images prepared outside the timing the way a caller of that library would hold them: tint
 // already applied, trimmed to their non-clear box.
 //
-//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR]
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR] [--list]
 //
 // --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
+// --list prints each frame's display list (what a draw costs depends on its transform).
 // prints, for each frame and size, the medians of the interleaved rounds:
 //   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
 
@@ -127,6 +128,27 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
     keep("result", result);
     director.reset();
     return frames;
+}
+
+void printDisplayList(const Frame& f) {
+    static const char* const kinds[] = {"clear", "lazy-clear", "image", "fill"};
+    std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
+    for (const DrawCall& c : f.calls) {
+        const Affine& m = c.transform;
+        std::printf("  %-10s clip %d,%d %dx%d", kinds[static_cast<int>(c.kind)], c.clip.x, c.clip.y,
+                    c.clip.width, c.clip.height);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" src %d,%d %dx%d of %dx%d", c.src.x, c.src.y, c.src.width, c.src.height,
+                        c.image->width, c.image->height);
+        if (c.kind == DrawCall::Kind::Fill)
+            std::printf(" size %gx%g", c.size.width, c.size.height);
+        if (c.kind != DrawCall::Kind::Clear && c.kind != DrawCall::Kind::LazyClear)
+            std::printf(" map %.6g %.6g %.6g %.6g %.6g %.6g", m.a, m.b, m.c, m.d, m.tx, m.ty);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" tint %d,%d,%d,%d", c.modulate.r, c.modulate.g, c.modulate.b,
+                        c.modulate.a);
+        std::printf("\n");
+    }
 }
 
 // ---- The engine's side ---------------------------------------------------------------------
@@ -410,7 +432,7 @@ bool savePeerPng(const Pair& p, const std::string& path) {
 
 int main(int argc, char** argv) {
     int rounds = 31;
-    bool engineOnly = false;
+    bool engineOnly = false, list = false;
     std::string only, saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -422,9 +444,12 @@ int main(int argc, char** argv) {
             engineOnly = true;
         else if (arg == "--save" && i + 1 < argc)
             saveDir = argv[++i];
+        else if (arg == "--list")
+            list = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR]\n",
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR] "
+                         "[--list]\n",
                          argv[0]);
             return 2;
         }
@@ -441,6 +466,12 @@ int main(int argc, char** argv) {
     if (frames.empty()) {
         std::fprintf(stderr, "game_vs_peer: no frame named %s\n", only.c_str());
         return 2;
+    }
+
+    if (list) {
+        for (const Frame& f : frames)
+            printDisplayList(f);
+        return 0;
     }
 
     std::vector<Pair> pairs(frames.size());

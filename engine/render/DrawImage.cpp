@@ -135,7 +135,7 @@ void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
         tiles = map->windowTiles(p->s.window);
         if (!tiles->anyVisible())
             return;
-        if (!tiles->everyTileVisible)
+        if (!tiles->everyTileVisible || tiles->anyFlat)
             p->s.tiles = tiles.get();
     }
     const Source& s = p->s;
