@@ -1,6 +1,7 @@
 #include "engine/render/detail/PixelRows.h"
 
 #include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/Simd.h"
 
 #include <cstring>
@@ -27,14 +28,7 @@ void blendSolidRowScalar(uint8_t* dst, int count, uint32_t colour) {
 } // namespace
 
 void fillRow(uint8_t* dst, int count, uint32_t px) {
-    uint8_t four[16]; // four pixels' bytes, written 16 at a time
-    for (int i = 0; i < 4; ++i)
-        store(four + i * 4, px);
-    int i = 0;
-    for (; i + 4 <= count; i += 4, dst += 16)
-        std::memcpy(dst, four, 16);
-    for (; i < count; ++i, dst += 4)
-        std::memcpy(dst, four, 4);
+    rowKernels().fillRow(dst, count, px);
 }
 
 #ifdef HUEMIND_PIXEL_VECTORS

@@ -44,7 +44,12 @@ void plainLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int
     finish(dst, row.data(), count, factors);
 }
 
-const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference};
+void plainFillRow(uint8_t* dst, int count, uint32_t px) {
+    for (int i = 0; i < count; ++i, dst += 4)
+        store(dst, px);
+}
+
+const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow};
 
 #ifdef HUEMIND_PIXEL_VECTORS
 
@@ -311,6 +316,21 @@ KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnT
     resampleRowReference(out, source, taps, i, to);
 }
 
+// Stores of 32 bytes where the target has them (a frame-sized fill is bound by its stores).
+KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
+    using Eight = uint32_t __attribute__((vector_size(32)));
+    const Eight eight = Eight{} + px;
+    int i = 0;
+    for (; i + 16 <= count; i += 16, dst += 64) {
+        std::memcpy(dst, &eight, 32);
+        std::memcpy(dst + 32, &eight, 32);
+    }
+    for (; i + 4 <= count; i += 4, dst += 16)
+        std::memcpy(dst, &eight, 16);
+    for (; i < count; ++i, dst += 4)
+        std::memcpy(dst, &eight, 4);
+}
+
 // The baseline build of the kernels.
 void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
                      int64_t dv, const uint32_t* factors) {
@@ -324,7 +344,10 @@ void baseResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps
                      std::size_t to) {
     vectorResampleRow(out, source, taps, from, to);
 }
-const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow};
+void baseFillRow(uint8_t* dst, int count, uint32_t px) {
+    vectorFillRow(dst, count, px);
+}
+const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow};
 
 #if defined(__x86_64__) || defined(__i386__)
 #define HUEMIND_AVX2_KERNELS 1
@@ -344,7 +367,10 @@ __attribute__((target("avx2"))) void avx2ResampleRow(uint8_t* out, const uint8_t
                                                      std::size_t to) {
     vectorResampleRow(out, source, taps, from, to);
 }
-const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow};
+__attribute__((target("avx2"))) void avx2FillRow(uint8_t* dst, int count, uint32_t px) {
+    vectorFillRow(dst, count, px);
+}
+const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow};
 
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
