@@ -126,33 +126,28 @@ void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
             out[tx] = row[tx] | row[tx + 1] | below[tx] | below[tx + 1];
         out[width - 1] = row[width - 1] | below[width - 1];
     }
-    // Flat cells, then footprints that weigh flat tiles of one value only.
-    std::vector<uint8_t> flat(width * rows);
-    std::vector<uint32_t> values(width * rows);
-    for (int ty = 0; ty < rows; ++ty)
-        for (std::size_t tx = 0; tx < width; ++tx)
-            flat[ty * width + tx] =
-                map.tileFlat(tileX0 + static_cast<int>(tx), tileY0 + ty, values[ty * width + tx]);
-    flatReach.assign(width * rows, 0);
+    // Flat tiles, then footprints that weigh flat tiles of one value only.
+    flat.assign(width * rows, 0);
     flatValue.assign(width * rows, 0);
+    flatReach.assign(width * rows, 0);
     anyFlat = false;
     for (int ty = 0; ty < rows; ++ty)
         for (std::size_t tx = 0; tx < width; ++tx) {
             const std::size_t at = ty * width + tx;
-            if (!flat[at])
-                continue;
-            const uint32_t v = values[at];
+            flat[at] = map.tileFlat(tileX0 + static_cast<int>(tx), tileY0 + ty, flatValue[at]);
+            anyFlat |= flat[at] != 0;
+        }
+    for (int ty = 0; ty < rows; ++ty)
+        for (std::size_t tx = 0; tx < width; ++tx) {
+            const std::size_t at = ty * width + tx;
             auto same = [&](std::size_t x, int y) {
                 // Beyond the grid a footprint weighs nothing (filtering clamps to the window).
                 if (x >= width || y >= rows)
                     return true;
-                return flat[y * width + x] && values[y * width + x] == v;
+                return flat[y * width + x] && flatValue[y * width + x] == flatValue[at];
             };
-            if (same(tx + 1, ty) && same(tx, ty + 1) && same(tx + 1, ty + 1)) {
-                flatReach[at] = 1;
-                flatValue[at] = v;
-                anyFlat = true;
-            }
+            flatReach[at] =
+                flat[at] && same(tx + 1, ty) && same(tx, ty + 1) && same(tx + 1, ty + 1);
         }
     everyTileVisible = every != 0;
     if (maxY < 0) {

@@ -128,25 +128,6 @@ void findVisibleColumns(Runs& runs, std::vector<FlatRun>& flats, const Runs& ban
     }
 }
 
-// One source pixel, modulated when asked, over `count` canvas pixels: the bytes filtering equal
-// pixels and blending them would give.
-void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate) {
-    const uint32_t c = modulate ? pixel::modulated(value, *modulate) : value;
-    const uint32_t a = pixel::alphaOf(c);
-    if (a == 0)
-        return;
-    if (a == 255) {
-        pixel::fillRow(dst, count, c);
-        return;
-    }
-    if ((c & 0xFF) <= a && (c >> 8 & 0xFF) <= a && (c >> 16 & 0xFF) <= a) {
-        pixel::blendSolidRow(dst, count, c); // cannot overflow: no saturation needed
-        return;
-    }
-    for (int i = 0; i < count; ++i, dst += 4)
-        pixel::blendPixel(dst, c);
-}
-
 // Blends the runs of one canvas row: two resampled source rows mixed vertically by weight f.
 void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t f, const Runs& runs,
               const uint32_t* modulate) {
@@ -194,8 +175,8 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
         }
         uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
         for (const FlatRun& flat : flats)
-            blendFlat(dst + static_cast<std::size_t>(flat.begin) * 4, flat.end - flat.begin,
-                      flat.value, modulate);
+            raster::blendFlat(dst + static_cast<std::size_t>(flat.begin) * 4, flat.end - flat.begin,
+                              flat.value, modulate);
         if (runs.empty())
             continue;
         const uint8_t* top =

@@ -1,6 +1,7 @@
 // Canvas::drawImage for any affine map: per pixel bilinear filtering, stepping the source
 // position in fixed point. Two shortcuts keep the bytes of the plain loop: runs of canvas pixels
-// whose filter footprint lies in clear source tiles are skipped, and a row whose every sample
+// whose filter footprint lies in clear source tiles are skipped, those on flat tiles of one
+// value are filled with it, and a row whose every sample
 // lands on a pixel centre (a turn by a multiple of 90 degrees, a mirror) is a pure permutation
 // of source pixels, so it is gathered instead of filtered.
 
@@ -125,7 +126,9 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
         if (centres && std::abs(stepX) + std::abs(stepY) == 1)
             visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
         else
-            visibleRuns(*s.tiles, u, v, from, to, draw);
+            visibleRuns(*s.tiles, u, v, from, to, draw, [&](int a, int b, uint32_t value) {
+                blendFlat(dstRow + static_cast<std::size_t>(a) * 4, b - a, value, modulate);
+            });
     }
 }
 

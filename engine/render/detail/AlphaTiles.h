@@ -64,11 +64,13 @@ struct WindowTiles {
     // 1: a 2 x 2 filter footprint whose top-left pixel lies in the tile may read a visible pixel
     // (the tile or its right, lower or lower right neighbour is visible).
     std::vector<uint8_t> reach;
+    // 1: every pixel of the tile is flatValue of the cell.
+    std::vector<uint8_t> flat;
     // 1: every pixel such a footprint may weigh is flatValue of the cell (the tile and those
     // neighbours are flat with one value), so filtering there gives that pixel.
     std::vector<uint8_t> flatReach;
     std::vector<uint32_t> flatValue;
-    bool anyFlat = false; // some cell has flatReach
+    bool anyFlat = false; // some tile is flat
     // The visible tiles' bounding box in image pixels, inside the window; empty when none.
     int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 

@@ -32,13 +32,14 @@ struct SampleAxis {
 void clipToBox(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int& from, int& to);
 
 // Calls draw(begin, end) for the runs of samples [from, to) that may read a visible pixel,
-// testing them a chunk at a time. A chunk's samples lie between its first and the next chunk's
-// first; a chunk moves at most a tile on each axis, so they lie in those two samples' tiles (or,
-// a chunk of one sample, in the first's). The reach of a tile already covers footprints spilling
-// into its right and lower neighbours.
-template <class Draw>
+// testing them a chunk at a time, and fill(begin, end, value) instead for those whose footprints
+// weigh only flat tiles of that value. A chunk's samples lie between its first and the next
+// chunk's first; a chunk moves at most a tile on each axis, so they lie in those two samples'
+// tiles (or, a chunk of one sample, in the first's). The reach of a tile already covers
+// footprints spilling into its right and lower neighbours.
+template <class Draw, class Fill>
 void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int from, int to,
-                 Draw&& draw) {
+                 Draw&& draw, Fill&& fill) {
     constexpr int kTileShift = 32 + AlphaTiles::kShift;
     // The tile of a sample position, clamped as filtering clamps its pixel.
     auto column = [&](int64_t p) {
@@ -52,9 +53,20 @@ void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
     const int64_t stride = std::max(std::abs(u.step), std::abs(v.step));
     const int chunk =
         static_cast<int>(std::clamp<int64_t>(kTile / std::max<int64_t>(stride, 1), 1, kChunk));
+    const bool flats = t.anyFlat;
     int64_t pu = u.at(from), pv = v.at(from);
     int column0 = column(pu), row0 = row(pv);
-    int runFrom = -1; // the first sample of the run being gathered
+    // The run being gathered: its first sample, and what it is.
+    enum class Kind { None, Filtered, Flat };
+    Kind kind = Kind::None;
+    int runFrom = 0;
+    uint32_t runValue = 0;
+    auto end = [&](int k) {
+        if (kind == Kind::Filtered)
+            draw(runFrom, k);
+        else if (kind == Kind::Flat)
+            fill(runFrom, k, runValue);
+    };
     for (int k = from; k < to; k += chunk) {
         int column1, row1;
         if (k + chunk < to) {
@@ -66,22 +78,32 @@ void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
             column1 = column(u.at(to - 1));
             row1 = row(v.at(to - 1));
         }
-        const uint8_t* reach0 = t.reach.data() + static_cast<std::size_t>(row0) * t.columns;
-        const uint8_t* reach1 = t.reach.data() + static_cast<std::size_t>(row1) * t.columns;
-        const bool visible =
-            (reach0[column0] | reach0[column1] | reach1[column0] | reach1[column1]) != 0;
+        const std::size_t r0 = static_cast<std::size_t>(row0) * t.columns;
+        const std::size_t r1 = static_cast<std::size_t>(row1) * t.columns;
+        const uint8_t* reach = t.reach.data();
+        Kind now = (reach[r0 + column0] | reach[r0 + column1] | reach[r1 + column0] |
+                    reach[r1 + column1]) != 0
+                       ? Kind::Filtered
+                       : Kind::None;
+        uint32_t value = 0;
+        if (now == Kind::Filtered && flats) {
+            const uint8_t* f = t.flatReach.data();
+            const uint32_t* fv = t.flatValue.data();
+            value = fv[r0 + column0];
+            if (f[r0 + column0] & f[r0 + column1] & f[r1 + column0] & f[r1 + column1] &&
+                fv[r0 + column1] == value && fv[r1 + column0] == value && fv[r1 + column1] == value)
+                now = Kind::Flat;
+        }
         column0 = column1;
         row0 = row1;
-        if (visible) {
-            if (runFrom < 0)
-                runFrom = k;
-        } else if (runFrom >= 0) {
-            draw(runFrom, k);
-            runFrom = -1;
+        if (now != kind || (now == Kind::Flat && value != runValue)) {
+            end(k);
+            kind = now;
+            runFrom = k;
+            runValue = value;
         }
     }
-    if (runFrom >= 0)
-        draw(runFrom, to);
+    end(to);
 }
 
 // For a row on pixel centres moving one pixel a sample along a source row or column: calls
@@ -114,27 +136,38 @@ void visibleRunsOnCentres(const WindowTiles& t, int x0, int y0, int stepX, int s
 }
 
 // Calls draw(begin, end) for each run of pixels of [x0, x1) in image row y (all inside the
-// window) that lies in visible tiles: where an unscaled copy reads.
-template <class Draw>
-void visibleRunsInRow(const WindowTiles& t, int y, int x0, int x1, Draw&& draw) {
+// window) that lies in visible tiles, where an unscaled copy reads, and fill(begin, end, value)
+// instead for runs on flat tiles of that value.
+template <class Draw, class Fill>
+void visibleRunsInRow(const WindowTiles& t, int y, int x0, int x1, Draw&& draw, Fill&& fill) {
     if (y < t.boxY0 || y >= t.boxY1)
         return;
     x0 = std::max(x0, t.boxX0);
     x1 = std::min(x1, t.boxX1);
-    int runFrom = -1;
+    enum class Kind { None, Copied, Flat };
+    Kind kind = Kind::None;
+    int runFrom = 0;
+    uint32_t runValue = 0;
+    auto end = [&](int x) {
+        if (kind == Kind::Copied)
+            draw(runFrom, x);
+        else if (kind == Kind::Flat)
+            fill(runFrom, x, runValue);
+    };
     for (int x = x0; x < x1;) {
         const int tileEnd = ((x >> AlphaTiles::kShift) + 1) << AlphaTiles::kShift;
-        if (t.visible[t.cell(x, y)]) {
-            if (runFrom < 0)
-                runFrom = x;
-        } else if (runFrom >= 0) {
-            draw(runFrom, x);
-            runFrom = -1;
+        const std::size_t cell = t.cell(x, y);
+        const Kind now = !t.visible[cell] ? Kind::None : t.flat[cell] ? Kind::Flat : Kind::Copied;
+        const uint32_t value = now == Kind::Flat ? t.flatValue[cell] : 0;
+        if (now != kind || (now == Kind::Flat && value != runValue)) {
+            end(x);
+            kind = now;
+            runFrom = x;
+            runValue = value;
         }
         x = tileEnd;
     }
-    if (runFrom >= 0)
-        draw(runFrom, x1);
+    end(x1);
 }
 
 } // namespace engine::raster
