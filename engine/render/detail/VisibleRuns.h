@@ -31,8 +31,33 @@ struct SampleAxis {
 // samples move linearly, so these form one run: estimated, then settled by exact tests.
 void clipToBox(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int& from, int& to);
 
+// Whether every pixel that samples [first, last] may weigh lies in flat tiles of one value, and
+// which. The samples lie on the segment between the two, so their footprints lie in its box,
+// widened by the right and lower neighbour, clamped as filtering clamps: at most 2 x 2 tiles.
+inline bool flatFootprints(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
+                           int first, int last, uint32_t& value) {
+    auto range = [](const SampleAxis& a, int first, int last, int& lo, int& hi) {
+        const int64_t p = a.at(first) >> 32, q = a.at(last) >> 32;
+        lo = static_cast<int>(std::clamp<int64_t>(std::min(p, q), a.lo, a.hi - 1));
+        hi = static_cast<int>(std::clamp<int64_t>(std::max(p, q) + 1, a.lo, a.hi - 1));
+    };
+    int x0, x1, y0, y1;
+    range(u, first, last, x0, x1);
+    range(v, first, last, y0, y1);
+    constexpr int kShift = AlphaTiles::kShift;
+    const std::size_t c0 = static_cast<std::size_t>((x0 >> kShift) - t.tileX0);
+    const std::size_t c1 = static_cast<std::size_t>((x1 >> kShift) - t.tileX0);
+    const std::size_t r0 = static_cast<std::size_t>((y0 >> kShift) - t.tileY0) * t.columns;
+    const std::size_t r1 = static_cast<std::size_t>((y1 >> kShift) - t.tileY0) * t.columns;
+    const uint8_t* flat = t.flat.data();
+    const uint32_t* values = t.flatValue.data();
+    value = values[r0 + c0];
+    return flat[r0 + c0] & flat[r0 + c1] & flat[r1 + c0] & flat[r1 + c1] &&
+           values[r0 + c1] == value && values[r1 + c0] == value && values[r1 + c1] == value;
+}
+
 // Calls draw(begin, end) for the runs of samples [from, to) that may read a visible pixel,
-// testing them a chunk at a time, and fill(begin, end, value) instead for those whose footprints
+// testing them a chunk at a time, and fill(begin, end, value) instead for chunks whose footprints
 // weigh only flat tiles of that value. A chunk's samples lie between its first and the next
 // chunk's first; a chunk moves at most a tile on each axis, so they lie in those two samples'
 // tiles (or, a chunk of one sample, in the first's). The reach of a tile already covers
@@ -86,14 +111,9 @@ void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
                        ? Kind::Filtered
                        : Kind::None;
         uint32_t value = 0;
-        if (now == Kind::Filtered && flats) {
-            const uint8_t* f = t.flatReach.data();
-            const uint32_t* fv = t.flatValue.data();
-            value = fv[r0 + column0];
-            if (f[r0 + column0] & f[r0 + column1] & f[r1 + column0] & f[r1 + column1] &&
-                fv[r0 + column1] == value && fv[r1 + column0] == value && fv[r1 + column1] == value)
-                now = Kind::Flat;
-        }
+        if (now == Kind::Filtered && flats &&
+            flatFootprints(t, u, v, k, std::min(k + chunk, to) - 1, value))
+            now = Kind::Flat;
         column0 = column1;
         row0 = row1;
         if (now != kind || (now == Kind::Flat && value != runValue)) {
