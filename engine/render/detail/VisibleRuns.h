@@ -111,7 +111,8 @@ void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
                        ? Kind::Filtered
                        : Kind::None;
         uint32_t value = 0;
-        if (now == Kind::Filtered && flats &&
+        // The first sample's tile is among those the footprints touch: a cheap test first.
+        if (now == Kind::Filtered && flats && t.flat[r0 + column0] &&
             flatFootprints(t, u, v, k, std::min(k + chunk, to) - 1, value))
             now = Kind::Flat;
         column0 = column1;
