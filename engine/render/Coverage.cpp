@@ -105,6 +105,25 @@ PixelRect Coverage::coveredRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Coverage::rowsNear(const SourceRect& r, int& first, int& end) const {
+    // Canvas y from source: the second row of the inverse of the canvas-to-source map.
+    const double det = ia_ * id_ - ic_ * ib_;
+    const double b = -ib_ / det, d = ia_ / det;
+    double minY = INFINITY, maxY = -INFINITY;
+    for (double sx : {r.x0, r.x1})
+        for (double sy : {r.y0, r.y1}) {
+            const double y = b * sx + d * sy + ty_;
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    first = firstRow_;
+    end = endRow_;
+    if (!(minY <= maxY)) // not finite: keep every row
+        return;
+    first = toPixel(std::floor(minY) - 2, firstRow_, endRow_);
+    end = toPixel(std::floor(maxY) + 3, first, endRow_);
+}
+
 bool Coverage::span(int y, int& begin, int& end) const {
     // Along the row the source point moves linearly, so the covered pixels form one run: bound
     // it analytically, then settle the ends with the exact per-pixel test.

@@ -87,7 +87,16 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
     const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
-    for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
+    // With a tile map, only rows near the visible tiles' box can read a visible pixel (its
+    // footprints reach a pixel beyond it; two are spared).
+    int firstRow = cov.firstRow(), endRow = cov.endRow();
+    if (s.tiles) {
+        const WindowTiles& t = *s.tiles;
+        cov.rowsNear({t.boxX0 - s.originX - 2.0, t.boxY0 - s.originY - 2.0,
+                      t.boxX1 - s.originX + 2.0, t.boxY1 - s.originY + 2.0},
+                     firstRow, endRow);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
         int begin, end;
         if (!cov.span(y, begin, end))
             continue;
