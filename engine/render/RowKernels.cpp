@@ -173,6 +173,48 @@ KERNEL Footprint interiorFootprint(const Window& w, int64_t u, int64_t v) {
             static_cast<uint16_t>((v >> 24) & 255)};
 }
 
+// Four samples from (u, v) on, stepping (du, dv), whose footprints lie inside the window: the
+// bytes of sampleTwo on each pair, with the weights of all four spread into lanes by shuffles
+// instead of built one lane at a time.
+KERNEL void sampleFourInside(Words& out, const Window& w, uint64_t u, uint64_t v, uint64_t du,
+                             uint64_t dv) {
+    using Fours = uint16_t __attribute__((vector_size(8))); // one weight per sample
+    const uint8_t* top[4];
+    uint64_t fx = 0, fy = 0;
+    for (int k = 0; k < 4; ++k, u += du, v += dv) {
+        top[k] = w.base + (v >> 32) * w.stride + (u >> 32) * 4;
+        fx |= (u >> 24 & 255) << (16 * k);
+        fy |= (v >> 24 & 255) << (16 * k);
+    }
+    Fours x4, y4;
+    std::memcpy(&x4, &fx, 8);
+    std::memcpy(&y4, &fy, 8);
+    // Lanes: the four 256 - f, then the four f.
+    const Halves x8 = __builtin_shufflevector(256 - x4, x4, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Halves y8 = __builtin_shufflevector(256 - y4, y4, 0, 1, 2, 3, 4, 5, 6, 7);
+    const std::size_t below = w.stride;
+    auto two = [&](int a, const Words& wx, const Words& gy, const Words& fy2) {
+        const Words upper = WIDEN((Bytes16)(Pairs{load8(top[a]), load8(top[a + 1])}));
+        const Words lower =
+            WIDEN((Bytes16)(Pairs{load8(top[a] + below), load8(top[a + 1] + below)}));
+        const Words mixed = (upper * gy + lower * fy2 + 128) >> 8;
+        return filterPairs(mixed, wx);
+    };
+    const Words wx01 =
+        __builtin_shufflevector(x8, x8, 0, 0, 0, 0, 4, 4, 4, 4, 1, 1, 1, 1, 5, 5, 5, 5);
+    const Words wx23 =
+        __builtin_shufflevector(x8, x8, 2, 2, 2, 2, 6, 6, 6, 6, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Words gy01 =
+        __builtin_shufflevector(y8, y8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    const Words fy01 =
+        __builtin_shufflevector(y8, y8, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
+    const Words gy23 =
+        __builtin_shufflevector(y8, y8, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const Words fy23 =
+        __builtin_shufflevector(y8, y8, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
+    out = JOIN(two(0, wx01, gy01, fy01), two(2, wx23, gy23, fy23));
+}
+
 // The samples [from, to) of a line whose footprints all lie inside the window (maybe none). The
 // positions move linearly, so these form one run: estimated, then settled by exact tests.
 void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
@@ -220,6 +262,16 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             return footprint(w, imageWidth, pu, pv);
     };
     int i = 0;
+    if constexpr (Interior) {
+        for (; i + 4 <= count; i += 4, dst += 16) {
+            Words four;
+            sampleFourInside(four, w, static_cast<uint64_t>(u), static_cast<uint64_t>(v),
+                             static_cast<uint64_t>(du), static_cast<uint64_t>(dv));
+            u += 4 * du;
+            v += 4 * dv;
+            modulateAndBlend(dst, four, tint);
+        }
+    }
     for (; i + 4 <= count; i += 4, dst += 16) {
         const Footprint f0 = at(u, v), f1 = at(u + du, v + dv);
         const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
