@@ -13,7 +13,7 @@ namespace engine::raster {
 
 // Samples per visibility test, at most: few enough to follow a shape's outline, enough that the
 // test costs little next to filtering.
-inline constexpr int kChunk = 8;
+inline constexpr int kChunk = 16;
 
 // One source coordinate along a canvas row: sample k sits at start + k * step, and filtering
 // clamps its pixel indices to [lo, hi).
