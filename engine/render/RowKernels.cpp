@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace engine::pixel {
@@ -174,20 +173,22 @@ KERNEL Footprint interiorFootprint(const Window& w, int64_t u, int64_t v) {
             static_cast<uint16_t>((v >> 24) & 255)};
 }
 
-// Four samples at positions pu, pv (one lane each) whose footprints lie inside a window of an
-// image under 4 GiB: the bytes of sampleTwo on each pair, with the addresses and weights of all
-// four worked out in vectors and the weights spread into lanes by shuffles.
-using Positions = uint64_t __attribute__((vector_size(32))); // four sample positions
-KERNEL void sampleFourInside(Words& out, const Window& w, const Positions& pu,
-                             const Positions& pv) {
+// Four samples from (u, v) on, stepping (du, dv), whose footprints lie inside the window: the
+// bytes of sampleTwo on each pair, with the weights of all four spread into lanes by shuffles
+// instead of built one lane at a time.
+KERNEL void sampleFourInside(Words& out, const Window& w, uint64_t u, uint64_t v, uint64_t du,
+                             uint64_t dv) {
     using Fours = uint16_t __attribute__((vector_size(8))); // one weight per sample
-    using Offsets = uint32_t __attribute__((vector_size(16)));
-    const Offsets at =
-        __builtin_convertvector(pv >> 32, Offsets) * static_cast<uint32_t>(w.stride) +
-        __builtin_convertvector(pu >> 32, Offsets) * 4;
-    const uint8_t* top[4] = {w.base + at[0], w.base + at[1], w.base + at[2], w.base + at[3]};
-    const Fours x4 = __builtin_convertvector(pu >> 24 & 255, Fours);
-    const Fours y4 = __builtin_convertvector(pv >> 24 & 255, Fours);
+    const uint8_t* top[4];
+    uint64_t fx = 0, fy = 0;
+    for (int k = 0; k < 4; ++k, u += du, v += dv) {
+        top[k] = w.base + (v >> 32) * w.stride + (u >> 32) * 4;
+        fx |= (u >> 24 & 255) << (16 * k);
+        fy |= (v >> 24 & 255) << (16 * k);
+    }
+    Fours x4, y4;
+    std::memcpy(&x4, &fx, 8);
+    std::memcpy(&y4, &fy, 8);
     // Lanes: the four 256 - f, then the four f.
     const Halves x8 = __builtin_shufflevector(256 - x4, x4, 0, 1, 2, 3, 4, 5, 6, 7);
     const Halves y8 = __builtin_shufflevector(256 - y4, y4, 0, 1, 2, 3, 4, 5, 6, 7);
@@ -261,21 +262,14 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             return footprint(w, imageWidth, pu, pv);
     };
     int i = 0;
-    // Offsets in 32 bits: every pixel of the window lies below 4 GiB from its image's start.
     if constexpr (Interior) {
-        if (w.stride * static_cast<std::size_t>(w.y1) <= UINT32_MAX) {
-            const uint64_t su = static_cast<uint64_t>(du), sv = static_cast<uint64_t>(dv);
-            Positions pu = Positions{0, su, 2 * su, 3 * su} + static_cast<uint64_t>(u);
-            Positions pv = Positions{0, sv, 2 * sv, 3 * sv} + static_cast<uint64_t>(v);
-            for (; i + 4 <= count; i += 4, dst += 16) {
-                Words four;
-                sampleFourInside(four, w, pu, pv);
-                pu += 4 * su;
-                pv += 4 * sv;
-                modulateAndBlend(dst, four, tint);
-            }
-            u += i * du;
-            v += i * dv;
+        for (; i + 4 <= count; i += 4, dst += 16) {
+            Words four;
+            sampleFourInside(four, w, static_cast<uint64_t>(u), static_cast<uint64_t>(v),
+                             static_cast<uint64_t>(du), static_cast<uint64_t>(dv));
+            u += 4 * du;
+            v += 4 * dv;
+            modulateAndBlend(dst, four, tint);
         }
     }
     for (; i + 4 <= count; i += 4, dst += 16) {
