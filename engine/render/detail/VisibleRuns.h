@@ -31,11 +31,13 @@ struct SampleAxis {
 // samples move linearly, so these form one run: estimated, then settled by exact tests.
 void clipToBox(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int& from, int& to);
 
-// Whether every pixel that samples [first, last] may weigh lies in flat tiles of one value, and
-// which. The samples lie on the segment between the two, so their footprints lie in its box,
-// widened by the right and lower neighbour, clamped as filtering clamps: at most 2 x 2 tiles.
-inline bool flatFootprints(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
-                           int first, int last, uint32_t& value) {
+// What samples [first, last] of a row may read. They lie on the segment between the two, so their
+// footprints lie in its box, widened by the right and lower neighbour and clamped as filtering
+// clamps: at most 2 x 2 tiles for a chunk of visibleRuns. Clear when all of those
+// tiles are; flat with `value` when all are flat with that value.
+enum class Reads { Clear, Filtered, Flat };
+inline Reads whatSamplesRead(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v,
+                             int first, int last, uint32_t& value) {
     auto range = [](const SampleAxis& a, int first, int last, int& lo, int& hi) {
         const int64_t p = a.at(first) >> 32, q = a.at(last) >> 32;
         lo = static_cast<int>(std::clamp<int64_t>(std::min(p, q), a.lo, a.hi - 1));
@@ -49,75 +51,47 @@ inline bool flatFootprints(const WindowTiles& t, const SampleAxis& u, const Samp
     const std::size_t c1 = static_cast<std::size_t>((x1 >> kShift) - t.tileX0);
     const std::size_t r0 = static_cast<std::size_t>((y0 >> kShift) - t.tileY0) * t.columns;
     const std::size_t r1 = static_cast<std::size_t>((y1 >> kShift) - t.tileY0) * t.columns;
+    const uint8_t* visible = t.visible.data();
+    if (!(visible[r0 + c0] | visible[r0 + c1] | visible[r1 + c0] | visible[r1 + c1]))
+        return Reads::Clear;
+    if (!t.anyFlat)
+        return Reads::Filtered;
     const uint8_t* flat = t.flat.data();
     const uint32_t* values = t.flatValue.data();
     value = values[r0 + c0];
     return flat[r0 + c0] & flat[r0 + c1] & flat[r1 + c0] & flat[r1 + c1] &&
-           values[r0 + c1] == value && values[r1 + c0] == value && values[r1 + c1] == value;
+                   values[r0 + c1] == value && values[r1 + c0] == value && values[r1 + c1] == value
+               ? Reads::Flat
+               : Reads::Filtered;
 }
 
 // Calls draw(begin, end) for the runs of samples [from, to) that may read a visible pixel,
 // testing them a chunk at a time, and fill(begin, end, value) instead for chunks whose footprints
-// weigh only flat tiles of that value. A chunk's samples lie between its first and the next
-// chunk's first; a chunk moves at most a tile on each axis, so they lie in those two samples'
-// tiles (or, a chunk of one sample, in the first's). The reach of a tile already covers
-// footprints spilling into its right and lower neighbours.
+// weigh only flat tiles of that value.
 template <class Draw, class Fill>
 void visibleRuns(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, int from, int to,
                  Draw&& draw, Fill&& fill) {
-    constexpr int kTileShift = 32 + AlphaTiles::kShift;
-    // The tile of a sample position, clamped as filtering clamps its pixel.
-    auto column = [&](int64_t p) {
-        return static_cast<int>(
-            std::clamp<int64_t>((p >> kTileShift) - t.tileX0, 0, t.columns - 1));
-    };
-    auto row = [&](int64_t p) {
-        return static_cast<int>(std::clamp<int64_t>((p >> kTileShift) - t.tileY0, 0, t.rows - 1));
-    };
-    constexpr int64_t kTile = int64_t(1) << kTileShift;
+    constexpr int64_t kTile = int64_t(1) << (32 + AlphaTiles::kShift);
     const int64_t stride = std::max(std::abs(u.step), std::abs(v.step));
-    const int chunk =
-        static_cast<int>(std::clamp<int64_t>(kTile / std::max<int64_t>(stride, 1), 1, kChunk));
-    const bool flats = t.anyFlat;
-    int64_t pu = u.at(from), pv = v.at(from);
-    int column0 = column(pu), row0 = row(pv);
-    // The run being gathered: its first sample, and what it is.
-    enum class Kind { None, Filtered, Flat };
-    Kind kind = Kind::None;
+    // From a chunk's first sample to its last the position moves at most a tile less a pixel,
+    // so their pixels differ by at most that, and the box with its neighbours spans two tiles.
+    constexpr int64_t kPixel = int64_t(1) << 32;
+    const int chunk = static_cast<int>(
+        std::clamp<int64_t>((kTile - kPixel) / std::max<int64_t>(stride, 1) + 1, 1, kChunk));
+    // The run being gathered: its first sample, and what it reads.
+    Reads kind = Reads::Clear;
     int runFrom = 0;
     uint32_t runValue = 0;
     auto end = [&](int k) {
-        if (kind == Kind::Filtered)
+        if (kind == Reads::Filtered)
             draw(runFrom, k);
-        else if (kind == Kind::Flat)
+        else if (kind == Reads::Flat)
             fill(runFrom, k, runValue);
     };
     for (int k = from; k < to; k += chunk) {
-        int column1, row1;
-        if (k + chunk < to) {
-            pu += chunk * u.step;
-            pv += chunk * v.step;
-            column1 = column(pu);
-            row1 = row(pv);
-        } else {
-            column1 = column(u.at(to - 1));
-            row1 = row(v.at(to - 1));
-        }
-        const std::size_t r0 = static_cast<std::size_t>(row0) * t.columns;
-        const std::size_t r1 = static_cast<std::size_t>(row1) * t.columns;
-        const uint8_t* reach = t.reach.data();
-        Kind now = (reach[r0 + column0] | reach[r0 + column1] | reach[r1 + column0] |
-                    reach[r1 + column1]) != 0
-                       ? Kind::Filtered
-                       : Kind::None;
         uint32_t value = 0;
-        // The first sample's tile is among those the footprints touch: a cheap test first.
-        if (now == Kind::Filtered && flats && t.flat[r0 + column0] &&
-            flatFootprints(t, u, v, k, std::min(k + chunk, to) - 1, value))
-            now = Kind::Flat;
-        column0 = column1;
-        row0 = row1;
-        if (now != kind || (now == Kind::Flat && value != runValue)) {
+        const Reads now = whatSamplesRead(t, u, v, k, std::min(k + chunk, to) - 1, value);
+        if (now != kind || (now == Reads::Flat && value != runValue)) {
             end(k);
             kind = now;
             runFrom = k;

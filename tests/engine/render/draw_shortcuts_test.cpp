@@ -207,6 +207,8 @@ Image flatSheet(int w, int h) {
             else
                 put(image, x, y, 77, 1, 200, 0);
         }
+    // One odd pixel makes its tile the only one in a row of flat tiles that is not flat.
+    put(image, std::min(66, w - 1), 3, 31, 161, 91, 255);
     return image;
 }
 
