@@ -221,6 +221,16 @@ void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, 
                  int& from, int& to) {
     const int64_t lu = int64_t(w.x0) << 32, hu = int64_t(w.x1 - 1) << 32;
     const int64_t lv = int64_t(w.y0) << 32, hv = int64_t(w.y1 - 1) << 32;
+    auto inside = [&](int k) {
+        const int64_t uk = u + k * du, vk = v + k * dv;
+        return uk >= lu && uk < hu && vk >= lv && vk < hv;
+    };
+    // The inside is a box and the samples move along a line: both ends in it, all are.
+    if (count > 0 && inside(0) && inside(count - 1)) {
+        from = 0;
+        to = count;
+        return;
+    }
     double lo = 0, hi = count - 1;
     auto limit = [&](int64_t start, int64_t step, int64_t l, int64_t h) {
         if (step == 0) {
@@ -240,10 +250,6 @@ void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, 
         return;
     from = static_cast<int>(lo);
     to = static_cast<int>(hi) + 1;
-    auto inside = [&](int k) {
-        const int64_t uk = u + k * du, vk = v + k * dv;
-        return uk >= lu && uk < hu && vk >= lv && vk < hv;
-    };
     while (from < to && !inside(from))
         ++from;
     while (to > from && !inside(to - 1))
