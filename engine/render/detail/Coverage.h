@@ -41,6 +41,7 @@ private:
     bool inside(int x, int y) const;
 
     double ia_ = 1, ib_ = 0, ic_ = 0, id_ = 1, tx_ = 0, ty_ = 0;
+    double perIa_ = 1, perIb_ = 0; // 1 / ia_ and 1 / ib_ (0 for a zero step)
     SourceRect rect_;
     PixelRect clip_;
     int firstRow_ = 0, endRow_ = 0;
