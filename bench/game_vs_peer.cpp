@@ -6,9 +6,11 @@
 // on images prepared outside the timing the way a caller of that library would hold them: tint
 // already applied, trimmed to their non-clear box.
 //
-//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR]
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR] [--list] [--calls]
 //
 // --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
+// --list prints each frame's display list (what a draw costs depends on its transform);
+// --calls the engine's median time for each call of it instead of the pairs.
 // prints, for each frame and size, the medians of the interleaved rounds:
 //   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
 
@@ -120,11 +122,40 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
     return frames;
 }
 
+void printDisplayList(const Frame& f) {
+    static const char* const kinds[] = {"clear", "lazy-clear", "image", "fill"};
+    std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
+    for (const DrawCall& c : f.calls) {
+        const Affine& m = c.transform;
+        std::printf("  %-10s clip %d,%d %dx%d", kinds[static_cast<int>(c.kind)], c.clip.x, c.clip.y,
+                    c.clip.width, c.clip.height);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" src %d,%d %dx%d of %dx%d", c.src.x, c.src.y, c.src.width, c.src.height,
+                        c.image->width, c.image->height);
+        if (c.kind == DrawCall::Kind::Fill)
+            std::printf(" size %gx%g colour %d,%d,%d,%d", c.size.width, c.size.height, c.color.r,
+                        c.color.g, c.color.b, c.color.a);
+        if (c.kind != DrawCall::Kind::Clear && c.kind != DrawCall::Kind::LazyClear)
+            std::printf(" map %.6g %.6g %.6g %.6g %.6g %.6g", m.a, m.b, m.c, m.d, m.tx, m.ty);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" tint %d,%d,%d,%d", c.modulate.r, c.modulate.g, c.modulate.b,
+                        c.modulate.a);
+        std::printf("\n");
+    }
+}
+
 // ---- The engine's side ---------------------------------------------------------------------
 
-void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
+// `spent`, when given, gathers each call's time in microseconds (a lazy clear's lands on the call
+// that finishes it).
+void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
+                    std::vector<std::vector<double>>* spent = nullptr) {
     Canvas canvas(target);
-    for (const DrawCall& c : calls) {
+    if (spent)
+        spent->resize(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& c = calls[i];
+        const auto t0 = std::chrono::steady_clock::now();
         canvas.setClip(c.clip);
         switch (c.kind) {
         case DrawCall::Kind::Clear:
@@ -143,6 +174,10 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
                 canvas.drawImage(*c.image, c.src, c.transform, c.modulate);
             break;
         }
+        if (spent)
+            (*spent)[i].push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
     }
 }
 
@@ -401,7 +436,7 @@ bool savePeerPng(const Pair& p, const std::string& path) {
 
 int main(int argc, char** argv) {
     int rounds = 31;
-    bool engineOnly = false;
+    bool engineOnly = false, list = false, calls = false;
     std::string only, saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -413,9 +448,14 @@ int main(int argc, char** argv) {
             engineOnly = true;
         else if (arg == "--save" && i + 1 < argc)
             saveDir = argv[++i];
+        else if (arg == "--list")
+            list = true;
+        else if (arg == "--calls")
+            calls = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR]\n",
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR] "
+                         "[--list] [--calls]\n",
                          argv[0]);
             return 2;
         }
@@ -433,6 +473,25 @@ int main(int argc, char** argv) {
     if (frames.empty()) {
         std::fprintf(stderr, "game_vs_peer: no frame named %s\n", only.c_str());
         return 2;
+    }
+
+    if (list) {
+        for (const Frame& f : frames)
+            printDisplayList(f);
+        return 0;
+    }
+
+    if (calls) {
+        for (const Frame& f : frames) {
+            Image target(f.width, f.height);
+            std::vector<std::vector<double>> spent;
+            for (int r = 0; r <= rounds; ++r)
+                drawWithEngine(f.calls, target, r ? &spent : nullptr);
+            std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
+            for (std::size_t i = 0; i < f.calls.size(); ++i)
+                std::printf("  call %zu %.1f\n", i, median(spent[i]));
+        }
+        return 0;
     }
 
     std::vector<Pair> pairs(frames.size());
