@@ -17,17 +17,23 @@ constexpr int kWholeSideLimit = 16384;
 constexpr long long kWholePixelLimit = 1LL << 26;
 
 // Sprites draw a frame's whole rectangle, so trimmed frames get their clear margins back: the
-// frames are laid out whole in one column, with the clear gaps the sheet keeps between frames
-// (one pixel before each, two between), and their trimmed pixels copied into place. The frames'
-// rectangles then name their place in the returned texture; nothing when it would be too large.
+// frames are laid out whole in one column and their trimmed pixels copied into place. Each frame
+// starts on a tile of the texture, with at least two clear pixels around it, as it would in a
+// picture of its own, so that draws of it find as many clear and flat tiles (turned pieces draw
+// twice as fast with them). The frames' rectangles then name their place in the returned
+// texture; nothing when it would be too large.
+constexpr int kAlign = Texture::kTileSide;
+long long alignUp(long long v) {
+    return (v + kAlign - 1) / kAlign * kAlign;
+}
+
 Texture* wholeFrames(const Texture& trimmed, std::vector<SheetFrame>& frames,
                      const std::string& sheetName, const std::string& textureName) {
-    long long width = 0, height = 1;
+    long long width = 0, height = kAlign;
     for (const SheetFrame& frame : frames) {
-        width = std::max<long long>(width, frame.sourceWidth + 2LL);
-        height += frame.sourceHeight + 2LL;
+        width = std::max<long long>(width, kAlign + frame.sourceWidth + 2LL);
+        height = alignUp(height + frame.sourceHeight + 2LL);
     }
-    --height;
     if (width > kWholeSideLimit || height > kWholeSideLimit || width * height > kWholePixelLimit) {
         logf("sprite sheet '%s': its whole frames would need a %lldx%lld texture; no frames added",
              sheetName.c_str(), width, height);
@@ -35,15 +41,15 @@ Texture* wholeFrames(const Texture& trimmed, std::vector<SheetFrame>& frames,
     }
     Image whole(static_cast<int>(width), static_cast<int>(height));
     const Image& source = trimmed.image();
-    int y = 1;
+    int y = kAlign;
     for (SheetFrame& frame : frames) {
         const PixelRect& r = frame.rect;
         for (int row = 0; row < r.height; ++row)
-            std::memcpy(whole.row(y + frame.offsetY + row) + (1 + frame.offsetX) * 4,
+            std::memcpy(whole.row(y + frame.offsetY + row) + (kAlign + frame.offsetX) * 4,
                         source.row(r.y + row) + r.x * 4, static_cast<std::size_t>(r.width) * 4);
-        frame.rect = {1, y, frame.sourceWidth, frame.sourceHeight};
+        frame.rect = {kAlign, y, frame.sourceWidth, frame.sourceHeight};
         frame.offsetX = frame.offsetY = 0;
-        y += frame.sourceHeight + 2;
+        y = static_cast<int>(alignUp(y + frame.sourceHeight + 2LL));
     }
     return Texture::create(std::move(whole), textureName);
 }

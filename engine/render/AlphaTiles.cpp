@@ -1,11 +1,14 @@
 #include "engine/render/detail/AlphaTiles.h"
 
 #include "engine/core/StdCompat.h"
+#include "engine/render/Texture.h"
 #include "engine/render/detail/PixelMath.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+static_assert(engine::raster::AlphaTiles::kSize == engine::Texture::kTileSide);
 
 namespace engine::raster {
 
