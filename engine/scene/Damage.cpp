@@ -21,16 +21,65 @@ void Tracker::nodeChanged(uint64_t serial) {
     nodes_.insert(serial);
 }
 
+void Tracker::nodePartChanged(uint64_t serial, PixelRect part) {
+    ++generation_;
+    if (!part.empty())
+        parts_.emplace_back(serial, part);
+}
+
 void Tracker::clear() {
     everything_ = false;
     nodes_.clear();
+    parts_.clear();
 }
 
-std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawList& after,
-                                             PixelRect canvas) {
+namespace {
+
+// Redrawing a rectangle walks the whole scene once more: two boxes are kept apart only when
+// their union would redraw more pixels than that walk costs.
+constexpr int64_t kSeparateRedrawPixels = 64 * 64;
+// Past this many boxes, merging would cost more than it saves.
+constexpr std::size_t kMostBoxes = 64;
+
+int64_t area(PixelRect r) {
+    return r.empty() ? 0 : static_cast<int64_t>(r.width) * r.height;
+}
+
+} // namespace
+
+PixelRect unionOf(const std::vector<PixelRect>& boxes) {
+    PixelRect all;
+    for (const PixelRect& box : boxes)
+        all = geometry::unite(all, box);
+    return all;
+}
+
+std::vector<PixelRect> mergeNearby(std::vector<PixelRect> boxes) {
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](PixelRect r) { return r.empty(); }),
+                boxes.end());
+    if (boxes.size() > kMostBoxes)
+        return {unionOf(boxes)};
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                PixelRect both = geometry::unite(boxes[i], boxes[j]);
+                if (area(both) > area(boxes[i]) + area(boxes[j]) + kSeparateRedrawPixels)
+                    continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    return boxes;
+}
+
+std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawList& after,
+                                            PixelRect canvas) {
     if (everything_) {
         clear();
-        return canvas;
+        return {canvas};
     }
     struct Place {
         std::size_t order;
@@ -40,34 +89,52 @@ std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawL
     old.reserve(before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         old.emplace(before[i].serial, Place{i, before[i].box});
+    // Parts count for nodes that stayed in place and changed in no other way.
+    std::unordered_map<uint64_t, std::vector<PixelRect>> parts;
+    for (auto& [serial, part] : parts_)
+        parts[serial].push_back(part);
 
-    using geometry::unite;
-    PixelRect region;
+    std::vector<PixelRect> boxes;
+    auto add = [&](PixelRect box) {
+        box = geometry::intersect(box, canvas);
+        if (!box.empty())
+            boxes.push_back(box);
+    };
     std::size_t lastOldOrder = 0;
     bool anyOld = false;
     for (const Drawn& now : after) {
         auto it = old.find(now.serial);
         if (it == old.end()) {
-            region = unite(region, now.box); // appeared
+            add(now.box); // appeared
             continue;
         }
         const Place& was = it->second;
         // Drawn out of its former order relative to the nodes before it: it may now cover them
         // or be covered by them.
         bool reordered = anyOld && was.order < lastOldOrder;
-        if (reordered || !(was.box == now.box) || nodes_.count(now.serial))
-            region = unite(region, unite(was.box, now.box));
+        if (reordered || !(was.box == now.box) || nodes_.count(now.serial)) {
+            add(was.box);
+            add(now.box);
+        } else if (auto part = parts.find(now.serial); part != parts.end()) {
+            for (PixelRect p : part->second)
+                add(geometry::intersect(p, now.box));
+        }
         lastOldOrder = std::max(lastOldOrder, was.order);
         anyOld = true;
         old.erase(it);
     }
     for (auto& [serial, was] : old)
-        region = unite(region, was.box); // left the screen
+        add(was.box); // left the screen
     clear();
-    region = geometry::intersect(region, canvas);
-    if (region.empty())
+    return mergeNearby(std::move(boxes));
+}
+
+std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawList& after,
+                                             PixelRect canvas) {
+    PixelRect all = unionOf(takeRegions(before, after, canvas));
+    if (all.empty())
         return std::nullopt;
-    return region;
+    return all;
 }
 
 } // namespace engine::damage

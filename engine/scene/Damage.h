@@ -28,14 +28,21 @@ public:
     void invalidateAll();
     // The look of the node with this serial changed.
     void nodeChanged(uint64_t serial);
+    // Only these canvas pixels of the node's drawing changed, while it stays where it is (a bar
+    // whose end moved). A node that also moves or changes otherwise is redrawn whole.
+    void nodePartChanged(uint64_t serial, PixelRect part);
     // Bumped by every change of either kind, so an unchanged screen is not redrawn.
     unsigned long long generation() const { return generation_; }
 
-    // The canvas region that must be redrawn to go from `before` to `after`, given the changes
-    // reported since `before` was drawn: the old and new boxes of changed or moved nodes, of
-    // nodes that appeared or left, and of nodes whose place in the drawing order changed.
-    // Nothing when no pixel can differ; the whole canvas when a change was reported that no node
-    // accounts for. Consumes the reported changes.
+    // The canvas rectangles that must be redrawn to go from `before` to `after`, given the
+    // changes reported since `before` was drawn: the old and new boxes of changed or moved nodes,
+    // of nodes that appeared or left, and of nodes whose place in the drawing order changed; the
+    // reported parts of nodes that stayed. Boxes that overlap, or lie so close that one redraw
+    // of their union costs little more, are merged. Empty when no pixel can differ; the whole
+    // canvas when a change was reported that no node accounts for. Consumes the reported changes.
+    std::vector<PixelRect> takeRegions(const DrawList& before, const DrawList& after,
+                                       PixelRect canvas);
+    // The same as one rectangle, the union of those (for callers that redraw one region).
     std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
                                         PixelRect canvas);
     // Forgets the reported changes (after a full redraw).
@@ -45,6 +52,14 @@ private:
     unsigned long long generation_ = 0;
     bool everything_ = true; // nothing has been drawn yet
     std::unordered_set<uint64_t> nodes_;
+    std::vector<std::pair<uint64_t, PixelRect>> parts_;
 };
+
+// Merges rectangles that overlap or nearly touch until none are left to merge; the result holds
+// every pixel of the input. Kept separate when redrawing their union would cost clearly more.
+std::vector<PixelRect> mergeNearby(std::vector<PixelRect> boxes);
+
+// The smallest rectangle holding all of them (empty for none).
+PixelRect unionOf(const std::vector<PixelRect>& boxes);
 
 } // namespace engine::damage

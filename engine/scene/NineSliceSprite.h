@@ -23,6 +23,8 @@ public:
     Size getOriginalSize() const;
 
     void draw(DrawContext& context, const Affine& world) override;
+    // Stretched over the whole content box.
+    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
 
 protected:
     NineSliceSprite() = default;

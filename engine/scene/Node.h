@@ -150,6 +150,8 @@ public:
     // Reports that this node's look changed. Widgets call it from every setter that changes
     // what they draw; a part drawn by another node reports to that node instead.
     void markDirty();
+    // Reports that only this node-space part of its drawing changed and it stays in place.
+    void markDirtyPart(Rect local);
     void setDrawnBy(Node* owner) { drawnBy_ = owner; }
     uint64_t serial() const { return serial_; }
 

@@ -3,9 +3,53 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Stage.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+namespace {
+
+bool rowClear(const Image& image, int y, int x0, int x1) {
+    const uint8_t* p = image.row(y);
+    for (int x = x0; x < x1; ++x)
+        if (p[x * 4 + 3] != 0)
+            return false;
+    return true;
+}
+
+bool columnClear(const Image& image, int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        if (image.row(y)[x * 4 + 3] != 0)
+            return false;
+    return true;
+}
+
+// The smallest box of `rect` holding every pixel of non-zero alpha; empty when all are clear.
+PixelRect nonClearBox(const Image& image, PixelRect rect) {
+    rect = geometry::intersect(rect, {0, 0, image.width, image.height});
+    if (rect.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) *
+                                                   static_cast<std::size_t>(image.height) * 4)
+        return {};
+    int x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+    while (y0 < y1 && rowClear(image, y0, x0, x1))
+        ++y0;
+    if (y0 == y1)
+        return {};
+    while (rowClear(image, y1 - 1, x0, x1))
+        --y1;
+    while (columnClear(image, x0, y0, y1))
+        ++x0;
+    while (columnClear(image, x1 - 1, y0, y1))
+        --x1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Clear pixels this near a visible one can still be drawn into: a bilinear footprint spans two
+// source pixels, and edge coverage reaches about one more.
+constexpr int kFilterReach = 2;
+
+} // namespace
 
 Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
@@ -65,6 +109,7 @@ bool Sprite::initWithTexture(Texture* texture, PixelRect rect, const std::string
     texture_ = texture;
     rect_ = rect;
     imageName_ = imageName;
+    shownKnown_ = false;
     setContentSize({static_cast<float>(rect.width), static_cast<float>(rect.height)});
     return true;
 }
@@ -75,6 +120,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     texture_ = frame->texture();
     rect_ = frame->rect();
     imageName_ = frame->name();
+    shownKnown_ = false;
     setContentSize({static_cast<float>(rect_.width), static_cast<float>(rect_.height)});
 }
 
@@ -98,6 +144,32 @@ void Sprite::draw(DrawContext& context, const Affine& world) {
     context.canvas.drawImage(*texture_, rect_,
                              canvasFromSource(context, world, static_cast<float>(rect_.height)),
                              modulate());
+}
+
+PixelRect Sprite::shownPixels() const {
+    if (!shownKnown_) {
+        shown_ = {};
+        if (texture_ && !rect_.empty()) {
+            PixelRect box = nonClearBox(texture_->image(), rect_);
+            if (!box.empty())
+                shown_ = geometry::intersect({box.x - kFilterReach, box.y - kFilterReach,
+                                              box.width + 2 * kFilterReach,
+                                              box.height + 2 * kFilterReach},
+                                             rect_);
+        }
+        shownKnown_ = true;
+    }
+    return shown_;
+}
+
+Rect Sprite::drawnBounds() const {
+    PixelRect shown = shownPixels();
+    if (shown.empty())
+        return {};
+    // Source rows run down from the top of rect_, node space up from the bottom.
+    return {static_cast<float>(shown.x - rect_.x),
+            static_cast<float>(rect_.y + rect_.height - (shown.y + shown.height)),
+            static_cast<float>(shown.width), static_cast<float>(shown.height)};
 }
 
 void Sprite::describe(nlohmann::json& out) const {

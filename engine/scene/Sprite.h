@@ -33,7 +33,8 @@ public:
     const std::string& getImageName() const { return imageName_; }
 
     void draw(DrawContext& context, const Affine& world) override;
-    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
+    // The frame's non-clear part, with the pixels the filter can smear it into.
+    Rect drawnBounds() const override;
     void describe(nlohmann::json& out) const override;
 
 protected:
@@ -46,6 +47,12 @@ protected:
     Ptr<Texture> texture_;
     PixelRect rect_;
     std::string imageName_;
+
+private:
+    // The texture pixels of rect_ that may show: found on first use after the frame changes.
+    PixelRect shownPixels() const;
+    mutable PixelRect shown_;
+    mutable bool shownKnown_ = false;
 };
 
 } // namespace engine
