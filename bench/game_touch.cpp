@@ -45,6 +45,13 @@ const FigureDef* findFigure(const std::string& id) {
     return nullptr;
 }
 
+double redrawnPixels(const Director& director) {
+    double sum = 0;
+    for (const PixelRect& r : director.getLastRedrawnRegions())
+        sum += static_cast<double>(r.width) * r.height;
+    return sum;
+}
+
 // Taps every piece of D5 in turn, each tap painting it the other of two colours, and repaints.
 void BM_TapD5Piece(benchmark::State& state) {
     const FigureDef* d5 = findFigure("D5");
@@ -83,13 +90,16 @@ void BM_TapD5Piece(benchmark::State& state) {
     Image frame;
     director.render(frame);
     std::size_t next = 0;
+    double pixels = 0;
     for (auto _ : state) {
         red = !red;
         Vec2 p = taps[next++ % taps.size()];
         director.handleTouchInDesign(TouchPhase::Began, p);
         director.handleTouchInDesign(TouchPhase::Ended, p);
         benchmark::DoNotOptimize(director.render(frame));
+        pixels += redrawnPixels(director);
     }
+    state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(taps.size()) + " pieces");
     director.reset();
     AutoreleasePool::drain();
@@ -119,11 +129,14 @@ void BM_ChallengeTimerBarFrame(benchmark::State& state) {
     const float step = director.getAnimationInterval();
     const float later = std::floor(bar->getTimeLeft()) - 0.5f, sooner = later - step;
     bool odd = false;
+    double pixels = 0;
     for (auto _ : state) {
         odd = !odd;
         bar->updateView(odd ? sooner : later);
         benchmark::DoNotOptimize(director.render(frame));
+        pixels += redrawnPixels(director);
     }
+    state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
     director.reset();
     AutoreleasePool::drain();
 }
