@@ -90,7 +90,7 @@ void BM_TapD5Piece(benchmark::State& state) {
     Image frame;
     director.render(frame);
     std::size_t next = 0;
-    double pixels = 0;
+    double pixels = 0, rects = 0;
     for (auto _ : state) {
         red = !red;
         Vec2 p = taps[next++ % taps.size()];
@@ -98,8 +98,10 @@ void BM_TapD5Piece(benchmark::State& state) {
         director.handleTouchInDesign(TouchPhase::Ended, p);
         benchmark::DoNotOptimize(director.render(frame));
         pixels += redrawnPixels(director);
+        rects += static_cast<double>(director.getLastRedrawnRegions().size());
     }
     state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
+    state.counters["rects"] = rects / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(taps.size()) + " pieces");
     director.reset();
     AutoreleasePool::drain();

@@ -11,6 +11,15 @@ void invalidateAll() {
     Stage::current().damage().invalidateAll();
 }
 
+bool Drawn::sameAreas(const Drawn& other) const {
+    if (!(box == other.box) || areaCount != other.areaCount)
+        return false;
+    for (int i = 0; i < areaCount; ++i)
+        if (!(areas[i] == other.areas[i]))
+            return false;
+    return true;
+}
+
 void Tracker::invalidateAll() {
     ++generation_;
     everything_ = true;
@@ -83,12 +92,12 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
     }
     struct Place {
         std::size_t order;
-        PixelRect box;
+        const Drawn* drawn;
     };
     std::unordered_map<uint64_t, Place> old;
     old.reserve(before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-        old.emplace(before[i].serial, Place{i, before[i].box});
+        old.emplace(before[i].serial, Place{i, &before[i]});
     // Parts count for nodes that stayed in place and changed in no other way.
     std::unordered_map<uint64_t, std::vector<PixelRect>> parts;
     for (auto& [serial, part] : parts_)
@@ -100,21 +109,25 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
         if (!box.empty())
             boxes.push_back(box);
     };
+    auto addAreas = [&](const Drawn& drawn) {
+        for (int i = 0; i < drawn.areaCount; ++i)
+            add(drawn.areas[i]);
+    };
     std::size_t lastOldOrder = 0;
     bool anyOld = false;
     for (const Drawn& now : after) {
         auto it = old.find(now.serial);
         if (it == old.end()) {
-            add(now.box); // appeared
+            addAreas(now); // appeared
             continue;
         }
         const Place& was = it->second;
         // Drawn out of its former order relative to the nodes before it: it may now cover them
         // or be covered by them.
         bool reordered = anyOld && was.order < lastOldOrder;
-        if (reordered || !(was.box == now.box) || nodes_.count(now.serial)) {
-            add(was.box);
-            add(now.box);
+        if (reordered || !was.drawn->sameAreas(now) || nodes_.count(now.serial)) {
+            addAreas(*was.drawn);
+            addAreas(now);
         } else if (auto part = parts.find(now.serial); part != parts.end()) {
             for (PixelRect p : part->second)
                 add(geometry::intersect(p, now.box));
@@ -124,7 +137,7 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
         old.erase(it);
     }
     for (auto& [serial, was] : old)
-        add(was.box); // left the screen
+        addAreas(*was.drawn); // left the screen
     clear();
     return mergeNearby(std::move(boxes));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -15,10 +16,18 @@ namespace engine::damage {
 // a new resolution): the current stage redraws its next frame in full.
 void invalidateAll();
 
+// A node may describe where it draws as a few boxes (a turned sprite's shape follows them more
+// closely than one box around it does).
+constexpr int kMostDrawnAreas = 8;
+
 // One visible node as drawn in a frame: which node, and the canvas pixels it may touch.
 struct Drawn {
     uint64_t serial;
-    PixelRect box; // empty for nodes that draw nothing themselves
+    PixelRect box; // around all areas; empty for nodes that draw nothing themselves
+    std::array<PixelRect, kMostDrawnAreas> areas{};
+    int areaCount = 0;
+
+    bool sameAreas(const Drawn& other) const;
 };
 using DrawList = std::vector<Drawn>; // in drawing order
 

@@ -419,13 +419,28 @@ Rect Node::drawnBounds() const {
     return {};
 }
 
+int Node::drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const {
+    out[0] = drawnBounds();
+    return 1;
+}
+
 void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const {
     if (!visible_)
         return;
     Affine canvasFromNode = canvasFromParent * nodeToParentTransform();
     inDrawOrder([&](const Node& child) { child.collectDrawn(list, canvasFromNode); },
                 [&] {
-                    list.push_back({serial_, canvasBox(canvasFromNode, drawnBounds())});
+                    damage::Drawn drawn{serial_, {}};
+                    std::array<Rect, damage::kMostDrawnAreas> local;
+                    int count = std::clamp(drawnAreas(local), 0, damage::kMostDrawnAreas);
+                    for (int i = 0; i < count; ++i) {
+                        PixelRect box = canvasBox(canvasFromNode, local[i]);
+                        if (box.empty())
+                            continue;
+                        drawn.areas[drawn.areaCount++] = box;
+                        drawn.box = geometry::unite(drawn.box, box);
+                    }
+                    list.push_back(drawn);
                 });
 }
 

@@ -144,6 +144,9 @@ public:
     // The node-space rectangle this node's own drawing stays within; empty (the default) for
     // nodes that draw nothing themselves.
     virtual Rect drawnBounds() const;
+    // The same region as up to damage::kMostDrawnAreas node-space boxes that may overlap; the
+    // default is drawnBounds() alone. Returns how many were written.
+    virtual int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const;
     // Lists this subtree as visit would draw it, with each node's canvas box, so the director
     // can tell which region of the frame changed.
     void collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const;

@@ -146,30 +146,57 @@ void Sprite::draw(DrawContext& context, const Affine& world) {
                              modulate());
 }
 
-PixelRect Sprite::shownPixels() const {
-    if (!shownKnown_) {
-        shown_ = {};
-        if (texture_ && !rect_.empty()) {
-            PixelRect box = nonClearBox(texture_->image(), rect_);
-            if (!box.empty())
-                shown_ = geometry::intersect({box.x - kFilterReach, box.y - kFilterReach,
-                                              box.width + 2 * kFilterReach,
-                                              box.height + 2 * kFilterReach},
-                                             rect_);
-        }
-        shownKnown_ = true;
+void Sprite::findShownPixels() const {
+    if (shownKnown_)
+        return;
+    shownKnown_ = true;
+    shown_ = {};
+    shownBandCount_ = 0;
+    if (!texture_ || rect_.empty())
+        return;
+    const Image& image = texture_->image();
+    PixelRect box = nonClearBox(image, rect_);
+    if (box.empty())
+        return;
+    auto grown = [&](PixelRect r) {
+        return geometry::intersect({r.x - kFilterReach, r.y - kFilterReach,
+                                    r.width + 2 * kFilterReach, r.height + 2 * kFilterReach},
+                                   rect_);
+    };
+    shown_ = grown(box);
+    // Bands across the longer side: a turned shape's box is then a few smaller boxes.
+    bool across = box.width >= box.height;
+    int length = across ? box.width : box.height;
+    for (int i = 0; i < damage::kMostDrawnAreas; ++i) {
+        int from = length * i / damage::kMostDrawnAreas;
+        int to = length * (i + 1) / damage::kMostDrawnAreas;
+        if (from == to)
+            continue;
+        PixelRect band = across ? PixelRect{box.x + from, box.y, to - from, box.height}
+                                : PixelRect{box.x, box.y + from, box.width, to - from};
+        PixelRect part = nonClearBox(image, band);
+        if (!part.empty())
+            shownBands_[shownBandCount_++] = grown(part);
     }
-    return shown_;
+}
+
+Rect Sprite::nodeBox(PixelRect pixels) const {
+    // Source rows run down from the top of rect_, node space up from the bottom.
+    return {static_cast<float>(pixels.x - rect_.x),
+            static_cast<float>(rect_.y + rect_.height - (pixels.y + pixels.height)),
+            static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
 }
 
 Rect Sprite::drawnBounds() const {
-    PixelRect shown = shownPixels();
-    if (shown.empty())
-        return {};
-    // Source rows run down from the top of rect_, node space up from the bottom.
-    return {static_cast<float>(shown.x - rect_.x),
-            static_cast<float>(rect_.y + rect_.height - (shown.y + shown.height)),
-            static_cast<float>(shown.width), static_cast<float>(shown.height)};
+    findShownPixels();
+    return shown_.empty() ? Rect{} : nodeBox(shown_);
+}
+
+int Sprite::drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const {
+    findShownPixels();
+    for (int i = 0; i < shownBandCount_; ++i)
+        out[i] = nodeBox(shownBands_[i]);
+    return shownBandCount_;
 }
 
 void Sprite::describe(nlohmann::json& out) const {
