@@ -273,3 +273,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DamageAtSize,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+TEST(DamageMerge, KeepsEveryPixelAndMergesOnlyWhereOneRedrawCostsLittleMore) {
+    struct Case {
+        std::string what;
+        std::vector<PixelRect> boxes;
+        std::size_t expected; // rectangles left
+    };
+    std::vector<PixelRect> many;
+    for (int i = 0; i < 80; ++i)
+        many.push_back({i * 200, 0, 10, 10});
+    const std::vector<Case> cases = {
+        {"none", {}, 0},
+        {"empty ones dropped", {{5, 5, 0, 10}, {0, 0, 10, 10}}, 1},
+        {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 1},
+        {"side by side", {{0, 0, 100, 20}, {100, 0, 100, 20}}, 1},
+        {"far apart", {{0, 0, 40, 40}, {900, 600, 40, 40}}, 2},
+        {"a bar and a piece", {{100, 10, 6, 30}, {400, 300, 200, 200}}, 2},
+        {"a chain that merges into one", {{0, 0, 50, 50}, {40, 0, 50, 50}, {80, 0, 50, 50}}, 1},
+        {"too many to weigh", many, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelRect> merged = damage::mergeNearby(c.boxes);
+        EXPECT_EQ(merged.size(), c.expected) << c.what;
+        for (const PixelRect& box : c.boxes) {
+            if (box.empty())
+                continue;
+            bool held = std::any_of(merged.begin(), merged.end(), [&](PixelRect m) {
+                return geometry::intersect(m, box) == box;
+            });
+            EXPECT_TRUE(held) << c.what << ": a box was lost";
+        }
+    }
+}
