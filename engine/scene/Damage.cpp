@@ -3,6 +3,7 @@
 #include "engine/scene/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace engine::damage {
@@ -30,10 +31,23 @@ void Tracker::nodeChanged(uint64_t serial) {
     nodes_.insert(serial);
 }
 
-void Tracker::nodePartChanged(uint64_t serial, PixelRect part) {
+void Tracker::nodePartChanged(uint64_t serial, Rect part) {
     ++generation_;
-    if (!part.empty())
-        parts_.emplace_back(serial, part);
+    parts_.emplace_back(serial, part);
+}
+
+PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
+    if (local.size.width <= 0 || local.size.height <= 0)
+        return {};
+    Rect box = geometry::transformedBox(
+        canvasFromNode * Affine::translation(local.origin.x, local.origin.y), local.size);
+    if (!std::isfinite(box.origin.x) || !std::isfinite(box.origin.y) ||
+        !std::isfinite(box.size.width) || !std::isfinite(box.size.height))
+        return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21}; // somewhere: assume everywhere
+    auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
+    int x0 = clampToInt(std::floor(box.minX())) - 1, y0 = clampToInt(std::floor(box.minY())) - 1;
+    int x1 = clampToInt(std::ceil(box.maxX())) + 1, y1 = clampToInt(std::ceil(box.maxY())) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Tracker::clear() {
@@ -49,6 +63,10 @@ namespace {
 constexpr int64_t kSeparateRedrawPixels = 64 * 64;
 // Past this many boxes, merging would cost more than it saves.
 constexpr std::size_t kMostBoxes = 64;
+
+bool sameTransform(const Affine& m, const Affine& n) {
+    return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
+}
 
 int64_t area(PixelRect r) {
     return r.empty() ? 0 : static_cast<int64_t>(r.width) * r.height;
@@ -99,7 +117,7 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
     for (std::size_t i = 0; i < before.size(); ++i)
         old.emplace(before[i].serial, Place{i, &before[i]});
     // Parts count for nodes that stayed in place and changed in no other way.
-    std::unordered_map<uint64_t, std::vector<PixelRect>> parts;
+    std::unordered_map<uint64_t, std::vector<Rect>> parts;
     for (auto& [serial, part] : parts_)
         parts[serial].push_back(part);
 
@@ -125,12 +143,16 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
         // Drawn out of its former order relative to the nodes before it: it may now cover them
         // or be covered by them.
         bool reordered = anyOld && was.order < lastOldOrder;
-        if (reordered || !was.drawn->sameAreas(now) || nodes_.count(now.serial)) {
+        auto part = parts.find(now.serial);
+        // Parts are where the node is now; they only tell what changed if it has not moved.
+        bool moved =
+            part != parts.end() && !sameTransform(was.drawn->canvasFromNode, now.canvasFromNode);
+        if (reordered || moved || !was.drawn->sameAreas(now) || nodes_.count(now.serial)) {
             addAreas(*was.drawn);
             addAreas(now);
-        } else if (auto part = parts.find(now.serial); part != parts.end()) {
-            for (PixelRect p : part->second)
-                add(geometry::intersect(p, now.box));
+        } else if (part != parts.end()) {
+            for (Rect p : part->second)
+                add(geometry::intersect(canvasBox(now.canvasFromNode, p), now.box));
         }
         lastOldOrder = std::max(lastOldOrder, was.order);
         anyOld = true;

@@ -22,10 +22,11 @@ constexpr int kMostDrawnAreas = 8;
 
 // One visible node as drawn in a frame: which node, and the canvas pixels it may touch.
 struct Drawn {
-    uint64_t serial;
+    uint64_t serial = 0;
     PixelRect box; // around all areas; empty for nodes that draw nothing themselves
     std::array<PixelRect, kMostDrawnAreas> areas{};
     int areaCount = 0;
+    Affine canvasFromNode; // where its reported parts land
 
     bool sameAreas(const Drawn& other) const;
 };
@@ -37,9 +38,9 @@ public:
     void invalidateAll();
     // The look of the node with this serial changed.
     void nodeChanged(uint64_t serial);
-    // Only these canvas pixels of the node's drawing changed, while it stays where it is (a bar
+    // Only this node-space part of the node's drawing changed, while it stays where it is (a bar
     // whose end moved). A node that also moves or changes otherwise is redrawn whole.
-    void nodePartChanged(uint64_t serial, PixelRect part);
+    void nodePartChanged(uint64_t serial, Rect part);
     // Bumped by every change of either kind, so an unchanged screen is not redrawn.
     unsigned long long generation() const { return generation_; }
 
@@ -61,8 +62,11 @@ private:
     unsigned long long generation_ = 0;
     bool everything_ = true; // nothing has been drawn yet
     std::unordered_set<uint64_t> nodes_;
-    std::vector<std::pair<uint64_t, PixelRect>> parts_;
+    std::vector<std::pair<uint64_t, Rect>> parts_;
 };
+
+// The canvas pixels a node-space rectangle can touch, with a pixel to spare for filtering.
+PixelRect canvasBox(const Affine& canvasFromNode, Rect local);
 
 // Merges rectangles that overlap or nearly touch until none are left to merge; the result holds
 // every pixel of the input. Kept separate when redrawing their union would cost clearly more.

@@ -104,7 +104,7 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     const char* cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     if (!std::filesystem::exists(cjk))
         GTEST_SKIP() << "no CJK font here";
-    installFont(Label::kDefaultFontFile, cjk);
+    installFont(kDefaultFont, cjk);
     scene->addChild(ColorLayer::create({255, 255, 255, 255}));
     Label* label = Label::createWithSystemFont("00:12", "", 32);
     label->setPosition({400, 300});
@@ -125,10 +125,10 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     slider->setPercent(80);
     frames(1);
     expectSameAsFullRedraw("the slider's percent");
-    touch(TouchPhase::Began, {480, 100});
+    sendTouch(TouchPhase::Began, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb pressed");
-    touch(TouchPhase::Ended, {480, 100});
+    sendTouch(TouchPhase::Ended, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb released");
 }
@@ -264,6 +264,15 @@ TEST_P(DamageAtSize, BarEndsTrimmedFramesAndFarApartChangesRedrawLittleAndTheSam
             around = geometry::unite(around, r);
         EXPECT_EQ(director.getLastRedrawnRegion(), around) << step.what;
     }
+
+    // A window resized under the scene shows it fitted and centred: the bar's moved end must be
+    // found where the scene is now drawn.
+    director.setFrameSize(GetParam().width * 3 / 4, GetParam().height);
+    frames(1);
+    expectSameAsFullRedraw("the window narrowed", false);
+    timer->setPercentage(2.2f);
+    frames(1);
+    expectSameAsFullRedraw("then the timer bar moved on the fitted scene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DamageAtSize,
