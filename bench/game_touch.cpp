@@ -8,11 +8,14 @@
 #include "ChanllegeTypeScene.h"
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
+#include "GameFonts.h"
 #include "TapPoint.h"
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -21,27 +24,22 @@ using namespace engine;
 
 namespace {
 
-bool loadAssets() {
-    static bool loaded = [] {
-        files::setAssetRoot(HUEMIND_ASSETS);
-        return SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist");
-    }();
-    return loaded;
-}
-
-void start(Scene* scene, int width) {
+// The game's assets and font on the fresh current stage, and a frame of that width.
+bool prepare(int width) {
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
+    files::setAssetRoot(HUEMIND_ASSETS);
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist"))
+        return false;
     Director& director = Director::instance();
-    director.reset();
     director.setFrameSize(width, width == 960 ? 640 : 1080);
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
-    director.runWithScene(scene);
+    return true;
 }
 
 const FigureDef* findFigure(const std::string& id) {
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        for (const FigureDef& def : *set)
-            if (def.id == id)
-                return &def;
+    for (const FigureDef* def : allFigures())
+        if (def->id == id)
+            return def;
     return nullptr;
 }
 
@@ -54,14 +52,15 @@ double redrawnPixels(const Director& director) {
 
 // Taps every piece of D5 in turn, each tap painting it the other of two colours, and repaints.
 void BM_TapD5Piece(benchmark::State& state) {
+    ScopedStage stage; // each case on a fresh stage, so none inherits another's leftovers
     const FigureDef* d5 = findFigure("D5");
-    if (!loadAssets() || !d5) {
+    if (!prepare(static_cast<int>(state.range(0))) || !d5) {
         state.SkipWithError("no assets");
         return;
     }
-    Scene* scene = Scene::create();
-    start(scene, static_cast<int>(state.range(0)));
     Director& director = Director::instance();
+    Scene* scene = Scene::create();
+    director.runWithScene(scene);
     scene->addChild(ColorLayer::create({236, 236, 236, 255}));
     bool red = false;
     PieceFactory make = [&red](const std::string& frame, Vec2 p) {
@@ -103,20 +102,19 @@ void BM_TapD5Piece(benchmark::State& state) {
     state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
     state.counters["rects"] = rects / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(taps.size()) + " pieces");
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 // The challenge during play; each frame the bar moves by one frame's worth of time and nothing
 // else changes (the seconds shown stay the same).
 void BM_ChallengeTimerBarFrame(benchmark::State& state) {
-    if (!loadAssets()) {
+    ScopedStage stage;
+    if (!prepare(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no assets");
         return;
     }
-    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
-    start(challenge, static_cast<int>(state.range(0)));
     Director& director = Director::instance();
+    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
+    director.runWithScene(challenge);
     Image frame;
     for (int i = 0; i < 4 * 60; ++i) { // past the countdown
         director.advance(director.getAnimationInterval());
@@ -139,19 +137,18 @@ void BM_ChallengeTimerBarFrame(benchmark::State& state) {
         pixels += redrawnPixels(director);
     }
     state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 // A frame in which nothing changed, for comparison: the director only finds that out.
 void BM_ChallengeUnchangedFrame(benchmark::State& state) {
-    if (!loadAssets()) {
+    ScopedStage stage;
+    if (!prepare(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no assets");
         return;
     }
-    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
-    start(challenge, static_cast<int>(state.range(0)));
     Director& director = Director::instance();
+    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
+    director.runWithScene(challenge);
     Image frame;
     for (int i = 0; i < 4 * 60; ++i) {
         director.advance(director.getAnimationInterval());
@@ -159,8 +156,6 @@ void BM_ChallengeUnchangedFrame(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(director.render(frame));
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 } // namespace
