@@ -197,6 +197,16 @@ TEST_P(DamageAtSize, BarEndsTrimmedFramesAndFarApartChangesRedrawLittleAndTheSam
     ProgressBar* turned = makeBar({300, 330}, {0, 0}, {1, 0}, 33, 2.0f); // texels span pixels
     ProgressBar* centred = makeBar({700, 420}, {0.5f, 0.5f}, {1, 0}, 0);
     ProgressBar* wide = makeBar({560, 40}, {0, 0}, {1, 0}, 0, 2.5f); // texels span pixels
+    // A bar centred on a parent that draws nothing: turning the parent half round keeps the
+    // bar's box but not its pixels.
+    Node* holder = Node::create();
+    holder->setPosition({560, 250});
+    scene->addChild(holder);
+    auto* held = ProgressBar::create(Sprite::create(fill));
+    held->setMidpoint({0, 0});
+    held->setBarChangeRate({1, 0});
+    held->setPercentage(100);
+    holder->addChild(held);
     Sprite* plain = Sprite::create(patch);
     plain->setPosition({150, 150});
     Sprite* spun = Sprite::create(patch);
@@ -230,6 +240,12 @@ TEST_P(DamageAtSize, BarEndsTrimmedFramesAndFarApartChangesRedrawLittleAndTheSam
         {"the wide bar shrank", [&] { wide->setPercentage(98.8f); }, barBox / 2},
         {"the turned bar shrank", [&] { turned->setPercentage(97.5f); }, barBox},
         {"the centred bar shrank at both ends", [&] { centred->setPercentage(90); }, barBox * 1.2f},
+        {"the held bar shrank as its parent turned half round",
+         [&] {
+             holder->setRotation(180);
+             held->setPercentage(97);
+         },
+         300 * 24 * 1.3f},
         {"the plain patch tinted",
          [&] {
              plain->setColor({40, 220, 90});
