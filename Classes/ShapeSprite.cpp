@@ -25,11 +25,6 @@ ShapeSprite::ShapeSprite() {
 
 ShapeSprite::~ShapeSprite() {
     log("------~ShapeSprite()----");
-    if (_pNewSprite) {
-        log("------_pNewSprite->release()----");
-        _pNewSprite.reset();
-        _pCanvas.reset();
-    }
 }
 
 bool ShapeSprite::init() {
@@ -125,7 +120,7 @@ bool ShapeSprite::onTouchBegan(Touch& touch, Event&) {
             return true;
     }
 
-    if (renderedAlphaAt(touch.getLocation()) == 0)
+    if (touchAlphaAt(touch.getLocation()) == 0)
         return false;
 
     if (_selectedColorCallback)
@@ -138,34 +133,20 @@ bool ShapeSprite::onTouchBegan(Touch& touch, Event&) {
     return true;
 }
 
-uint8_t ShapeSprite::renderedAlphaAt(Vec2 world) {
+uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
+    if (!getTexture())
+        return 0;
     Vec2 p = convertToNodeSpace(world);
-    Size size = getContentSize();
-    // Truncation toward zero; the rectangle step keeps p inside [0, w] x [0, h].
+    PixelRect rect = getTextureRect();
+    // Truncation toward zero; the rectangle step keeps p inside [0, w] x [0, h], give or take
+    // rounding, which the clamps absorb.
     auto x = static_cast<unsigned>(std::max(0.0f, p.x));
-    auto y = static_cast<unsigned>(std::max(0.0f, size.height - p.y));
-
-    if (!_pNewSprite) {
-        _pNewSprite = Sprite::createWithSpriteFrame(getSpriteFrame());
-        if (!_pNewSprite)
-            return 0;
-        _pNewSprite->setAnchorPoint({0, 0});
-        _pNewSprite->setPosition({0, 0});
-        Size copySize = _pNewSprite->getContentSize();
-        _pCanvas = RenderTarget::create(static_cast<int>(copySize.width),
-                                        static_cast<int>(copySize.height));
-    }
-    if (!_pCanvas)
+    auto y = static_cast<unsigned>(std::max(0.0f, static_cast<float>(rect.height) - p.y));
+    // A touch exactly on the right or top edge falls one past the frame: nothing is drawn there.
+    if (x >= static_cast<unsigned>(rect.width) || y >= static_cast<unsigned>(rect.height))
         return 0;
-    _pCanvas->draw(_pNewSprite.get());
-    Image pixels = _pCanvas->readPixels();
-    auto width = static_cast<unsigned>(size.width);
-    // A touch exactly on the right or top edge falls one past the canvas: nothing is drawn there.
-    if (x >= width || x >= static_cast<unsigned>(pixels.width) ||
-        y >= static_cast<unsigned>(pixels.height))
-        return 0;
-    std::size_t index = static_cast<std::size_t>(width) * y + x;
-    return pixels.pixels[index * 4 + 3];
+    const Image& image = getTexture()->image();
+    return image.row(rect.y + static_cast<int>(y))[(rect.x + static_cast<int>(x)) * 4 + 3];
 }
 
 // What tests and dumps read -------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // colour it is meant to have, the neighbours it must differ from, and its own touch rule.
 
 #include "engine/input/Touch.h"
-#include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
@@ -55,6 +54,9 @@ public:
     // The alpha of this piece's frame under a design-space point (0 outside the frame), read from
     // the texture without drawing; where a touch reaches a piece is in TapPoint.h.
     uint8_t frameAlphaAt(engine::Vec2 world) const;
+    // The alpha the touch rule reads under a point that passed the rectangle step: the same
+    // texture pixel, with the point's rounding at the frame's left and top edges clamped in.
+    uint8_t touchAlphaAt(engine::Vec2 world) const;
 
     void describe(nlohmann::json& out) const override;
 
@@ -64,13 +66,8 @@ protected:
     bool init() override;
 
 private:
-    // The pixel step: draws the frame into this piece's own canvas and reads the alpha there.
-    uint8_t renderedAlphaAt(engine::Vec2 world);
-
     engine::Color4F _shapeOriColor{};
     engine::Color4F _shapeColor{};
     engine::RefVector<ShapeSprite> _topologyList;
     std::vector<engine::Color4F> _usedColors;
-    engine::Ptr<engine::Sprite> _pNewSprite;
-    engine::Ptr<engine::RenderTarget> _pCanvas;
 };

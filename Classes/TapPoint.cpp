@@ -30,23 +30,6 @@ std::vector<const ShapeSprite*> piecesAbove(const ShapeSprite& piece) {
     return above;
 }
 
-// The design-space box around the piece's transformed content box.
-struct Box {
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-};
-Box worldBox(const ShapeSprite& piece) {
-    Affine world = piece.nodeToWorldTransform();
-    Size size = piece.getContentSize();
-    Box box;
-    for (Vec2 c :
-         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
-        Vec2 w = world.apply(c);
-        box.minX = std::min(box.minX, w.x), box.maxX = std::max(box.maxX, w.x);
-        box.minY = std::min(box.minY, w.y), box.maxY = std::max(box.maxY, w.y);
-    }
-    return box;
-}
-
 // Samples of the box at the centres of kStep cells, each holding its distance, in cells, to the
 // nearest sample the piece does not own.
 struct Grid {
@@ -62,11 +45,12 @@ struct Grid {
 
 // Owned samples start far, the others at 0.
 bool markOwnedSamples(const ShapeSprite& piece, Grid& grid) {
-    Box box = worldBox(piece);
-    grid.minX = box.minX;
-    grid.minY = box.minY;
-    grid.cols = static_cast<int>((box.maxX - box.minX) / kStep) + 1;
-    grid.rows = static_cast<int>((box.maxY - box.minY) / kStep) + 1;
+    // The design-space box around the piece's transformed content box.
+    Rect box = geometry::transformedBox(piece.nodeToWorldTransform(), piece.getContentSize());
+    grid.minX = box.minX();
+    grid.minY = box.minY();
+    grid.cols = static_cast<int>(box.size.width / kStep) + 1;
+    grid.rows = static_cast<int>(box.size.height / kStep) + 1;
     if (grid.cols <= 0 || grid.rows <= 0 || grid.cols * grid.rows > kMaxSamples)
         return false;
     std::vector<const ShapeSprite*> above = piecesAbove(piece);

@@ -196,19 +196,21 @@ bool Director::render(Image& frame) {
     if (scene && !transitioning)
         scene->collectDrawn(now,
                             ScenePlacement::of(scene, resolution()).canvasFromDesign(frame.height));
-    std::optional<PixelRect> region = whole;
+    std::vector<PixelRect> regions{whole};
     if (sameFrame && !transitioning)
-        region = damage.takeRegion(drawn_, now, whole);
+        regions = damage.takeRegions(drawn_, now, whole);
     else
         damage.clear();
-    redrawn_ = region.value_or(PixelRect{});
-    if (region)
-        drawScene(frame, *region);
+    // Each rectangle is redrawn from its clear up, so overlaps would only cost time.
+    for (const PixelRect& region : regions)
+        drawScene(frame, region);
+    redrawn_ = damage::unionOf(regions);
+    redrawnRegions_ = std::move(regions);
     drawn_ = std::move(now);
     drawnValid_ = !transitioning;
     drawnInto_ = frame.pixels.data();
     drawnGeneration_ = damage.generation();
-    return region.has_value();
+    return !redrawnRegions_.empty();
 }
 
 void Director::renderAll(Image& frame) const {
@@ -247,6 +249,8 @@ void Director::reset() {
     drawnGeneration_ = ~0ULL;
     drawnValid_ = false;
     drawn_.clear();
+    redrawn_ = {};
+    redrawnRegions_.clear();
 }
 
 } // namespace engine

@@ -62,8 +62,11 @@ public:
     bool render(Image& frame);
     // Draws the whole running scene into `frame`, leaving what render() tracks alone.
     void renderAll(Image& frame) const;
-    // The region the last render redrew (empty when it redrew nothing).
+    // The region the last render redrew (empty when it redrew nothing): the one rectangle
+    // around all of getLastRedrawnRegions(), for hosts that present a single rectangle.
     PixelRect getLastRedrawnRegion() const { return redrawn_; }
+    // The rectangles the last render redrew, apart from each other (none when nothing changed).
+    const std::vector<PixelRect>& getLastRedrawnRegions() const { return redrawnRegions_; }
     unsigned long long getFrameCount() const { return frames_; }
     double getTime() const { return time_; }
 
@@ -95,6 +98,7 @@ private:
     damage::DrawList drawn_;             // what it drew, for finding what changed
     bool drawnValid_ = false;
     PixelRect redrawn_;
+    std::vector<PixelRect> redrawnRegions_;
 };
 
 } // namespace engine

@@ -23,6 +23,11 @@ public:
     Size getOriginalSize() const;
 
     void draw(DrawContext& context, const Affine& world) override;
+    // Stretched over the whole content box.
+    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
+    int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const override {
+        return Node::drawnAreas(out);
+    }
 
 protected:
     NineSliceSprite() = default;

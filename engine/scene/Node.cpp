@@ -32,6 +32,14 @@ void Node::markDirty() {
         Stage::current().damage().nodeChanged(serial_);
 }
 
+void Node::markDirtyPart(Rect local) {
+    if (drawnBy_) {
+        drawnBy_->markDirty();
+        return;
+    }
+    Stage::current().damage().nodePartChanged(serial_, local);
+}
+
 Node::~Node() {
     // The scheduler and action manager refer to targets by address: forget this one.
     Stage& stage = Stage::current();
@@ -392,22 +400,10 @@ Rect Node::drawnBounds() const {
     return {};
 }
 
-namespace {
-// The canvas pixels a node-space rectangle can touch, with a pixel to spare for filtering.
-PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
-    if (local.size.width <= 0 || local.size.height <= 0)
-        return {};
-    Rect box = transformedBox(canvasFromNode * Affine::translation(local.origin.x, local.origin.y),
-                              local.size);
-    if (!std::isfinite(box.origin.x) || !std::isfinite(box.origin.y) ||
-        !std::isfinite(box.size.width) || !std::isfinite(box.size.height))
-        return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21}; // somewhere: assume everywhere
-    auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
-    int x0 = clampToInt(std::floor(box.minX())) - 1, y0 = clampToInt(std::floor(box.minY())) - 1;
-    int x1 = clampToInt(std::ceil(box.maxX())) + 1, y1 = clampToInt(std::ceil(box.maxY())) + 1;
-    return {x0, y0, x1 - x0, y1 - y0};
+int Node::drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const {
+    out[0] = drawnBounds();
+    return 1;
 }
-} // namespace
 
 void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const {
     if (!visible_)
@@ -415,7 +411,19 @@ void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) 
     Affine canvasFromNode = canvasFromParent * nodeToParentTransform();
     inDrawOrder([&](const Node& child) { child.collectDrawn(list, canvasFromNode); },
                 [&] {
-                    list.push_back({serial_, canvasBox(canvasFromNode, drawnBounds())});
+                    damage::Drawn drawn;
+                    drawn.serial = serial_;
+                    drawn.canvasFromNode = canvasFromNode;
+                    std::array<Rect, damage::kMostDrawnAreas> local;
+                    int count = std::clamp(drawnAreas(local), 0, damage::kMostDrawnAreas);
+                    for (int i = 0; i < count; ++i) {
+                        PixelRect box = damage::canvasBox(canvasFromNode, local[i]);
+                        if (box.empty())
+                            continue;
+                        drawn.areas[drawn.areaCount++] = box;
+                        drawn.box = geometry::unite(drawn.box, box);
+                    }
+                    list.push_back(drawn);
                 });
 }
 

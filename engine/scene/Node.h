@@ -144,12 +144,17 @@ public:
     // The node-space rectangle this node's own drawing stays within; empty (the default) for
     // nodes that draw nothing themselves.
     virtual Rect drawnBounds() const;
+    // The same region as up to damage::kMostDrawnAreas node-space boxes that may overlap; the
+    // default is drawnBounds() alone. Returns how many were written.
+    virtual int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const;
     // Lists this subtree as visit would draw it, with each node's canvas box, so the director
     // can tell which region of the frame changed.
     void collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const;
     // Reports that this node's look changed. Widgets call it from every setter that changes
     // what they draw; a part drawn by another node reports to that node instead.
     void markDirty();
+    // Reports that only this node-space part of its drawing changed and it stays in place.
+    void markDirtyPart(Rect local);
     void setDrawnBy(Node* owner) { drawnBy_ = owner; }
     uint64_t serial() const { return serial_; }
 

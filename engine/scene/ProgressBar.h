@@ -35,6 +35,13 @@ protected:
     ProgressBar();
 
 private:
+    // The texture pixels shown, empty when none.
+    PixelRect shownSource() const;
+    // Node space from the pixel space of `src` (a shown part of the sprite's rectangle).
+    Affine nodeFromSource(PixelRect src) const;
+    // Reports what a change of the shown part from `before` to `after` redraws.
+    void markShownSourceChanged(PixelRect before, PixelRect after);
+
     Ptr<Sprite> sprite_;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 rate_{1, 1};

@@ -3,9 +3,53 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Stage.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+namespace {
+
+bool rowClear(const Image& image, int y, int x0, int x1) {
+    const uint8_t* p = image.row(y);
+    for (int x = x0; x < x1; ++x)
+        if (p[x * 4 + 3] != 0)
+            return false;
+    return true;
+}
+
+bool columnClear(const Image& image, int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        if (image.row(y)[x * 4 + 3] != 0)
+            return false;
+    return true;
+}
+
+// The smallest box of `rect` holding every pixel of non-zero alpha; empty when all are clear.
+PixelRect nonClearBox(const Image& image, PixelRect rect) {
+    rect = geometry::intersect(rect, {0, 0, image.width, image.height});
+    if (rect.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) *
+                                                   static_cast<std::size_t>(image.height) * 4)
+        return {};
+    int x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+    while (y0 < y1 && rowClear(image, y0, x0, x1))
+        ++y0;
+    if (y0 == y1)
+        return {};
+    while (rowClear(image, y1 - 1, x0, x1))
+        --y1;
+    while (columnClear(image, x0, y0, y1))
+        ++x0;
+    while (columnClear(image, x1 - 1, y0, y1))
+        --x1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Clear pixels this near a visible one can still be drawn into: a bilinear footprint spans two
+// source pixels, and edge coverage reaches about one more.
+constexpr int kFilterReach = 2;
+
+} // namespace
 
 Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
@@ -65,6 +109,7 @@ bool Sprite::initWithTexture(Texture* texture, PixelRect rect, const std::string
     texture_ = texture;
     rect_ = rect;
     imageName_ = imageName;
+    shownKnown_ = false;
     setContentSize({static_cast<float>(rect.width), static_cast<float>(rect.height)});
     return true;
 }
@@ -75,6 +120,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     texture_ = frame->texture();
     rect_ = frame->rect();
     imageName_ = frame->name();
+    shownKnown_ = false;
     setContentSize({static_cast<float>(rect_.width), static_cast<float>(rect_.height)});
 }
 
@@ -98,6 +144,59 @@ void Sprite::draw(DrawContext& context, const Affine& world) {
     context.canvas.drawImage(*texture_, rect_,
                              canvasFromSource(context, world, static_cast<float>(rect_.height)),
                              modulate());
+}
+
+void Sprite::findShownPixels() const {
+    if (shownKnown_)
+        return;
+    shownKnown_ = true;
+    shown_ = {};
+    shownBandCount_ = 0;
+    if (!texture_ || rect_.empty())
+        return;
+    const Image& image = texture_->image();
+    PixelRect box = nonClearBox(image, rect_);
+    if (box.empty())
+        return;
+    auto grown = [&](PixelRect r) {
+        return geometry::intersect({r.x - kFilterReach, r.y - kFilterReach,
+                                    r.width + 2 * kFilterReach, r.height + 2 * kFilterReach},
+                                   rect_);
+    };
+    shown_ = grown(box);
+    // Bands across the longer side: a turned shape's box is then a few smaller boxes.
+    bool across = box.width >= box.height;
+    int length = across ? box.width : box.height;
+    for (int i = 0; i < damage::kMostDrawnAreas; ++i) {
+        int from = length * i / damage::kMostDrawnAreas;
+        int to = length * (i + 1) / damage::kMostDrawnAreas;
+        if (from == to)
+            continue;
+        PixelRect band = across ? PixelRect{box.x + from, box.y, to - from, box.height}
+                                : PixelRect{box.x, box.y + from, box.width, to - from};
+        PixelRect part = nonClearBox(image, band);
+        if (!part.empty())
+            shownBands_[shownBandCount_++] = grown(part);
+    }
+}
+
+Rect Sprite::nodeBox(PixelRect pixels) const {
+    // Source rows run down from the top of rect_, node space up from the bottom.
+    return {static_cast<float>(pixels.x - rect_.x),
+            static_cast<float>(rect_.y + rect_.height - (pixels.y + pixels.height)),
+            static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+}
+
+Rect Sprite::drawnBounds() const {
+    findShownPixels();
+    return shown_.empty() ? Rect{} : nodeBox(shown_);
+}
+
+int Sprite::drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const {
+    findShownPixels();
+    for (int i = 0; i < shownBandCount_; ++i)
+        out[i] = nodeBox(shownBands_[i]);
+    return shownBandCount_;
 }
 
 void Sprite::describe(nlohmann::json& out) const {

@@ -33,7 +33,10 @@ public:
     const std::string& getImageName() const { return imageName_; }
 
     void draw(DrawContext& context, const Affine& world) override;
-    Rect drawnBounds() const override { return {{0, 0}, getContentSize()}; }
+    // The frame's non-clear part, with the pixels the filter can smear it into.
+    Rect drawnBounds() const override;
+    // That part as a few bands, each cut to its own non-clear part.
+    int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const override;
     void describe(nlohmann::json& out) const override;
 
 protected:
@@ -46,6 +49,16 @@ protected:
     Ptr<Texture> texture_;
     PixelRect rect_;
     std::string imageName_;
+
+private:
+    // The texture pixels of rect_ that may show, as a whole and in bands: found on first use
+    // after the frame changes.
+    void findShownPixels() const;
+    Rect nodeBox(PixelRect pixels) const;
+    mutable PixelRect shown_;
+    mutable std::array<PixelRect, damage::kMostDrawnAreas> shownBands_{};
+    mutable int shownBandCount_ = 0;
+    mutable bool shownKnown_ = false;
 };
 
 } // namespace engine

@@ -20,10 +20,12 @@ protected:
     void expectSameAsFullRedraw(const std::string& step, bool partial = true) {
         auto& director = Director::instance();
         director.render(frame);
-        PixelRect redrawn = director.getLastRedrawnRegion();
         if (partial) {
-            EXPECT_FALSE(redrawn.empty()) << step;
-            EXPECT_LT(redrawn.width * redrawn.height, frame.width * frame.height / 4) << step;
+            std::size_t pixels = 0;
+            for (const PixelRect& r : director.getLastRedrawnRegions())
+                pixels += static_cast<std::size_t>(r.width) * r.height;
+            EXPECT_GT(pixels, 0u) << step;
+            EXPECT_LT(pixels, frame.pixels.size() / 4 / 4) << step;
         }
         Image full;
         director.renderAll(full);
@@ -129,4 +131,203 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     sendTouch(TouchPhase::Ended, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb released");
+}
+
+namespace {
+
+// A 120 x 120 frame, clear but for a 30 x 30 patch off its centre with a half-clear rim.
+Image patchImage() {
+    Image image(120, 120);
+    for (int y = 20; y < 50; ++y)
+        for (int x = 70; x < 100; ++x) {
+            bool rim = y == 20 || y == 49 || x == 70 || x == 99;
+            uint8_t* p = image.row(y) + x * 4;
+            p[0] = rim ? 100 : 200, p[1] = rim ? 40 : 80, p[2] = rim ? 10 : 20;
+            p[3] = rim ? 128 : 255;
+        }
+    return image;
+}
+
+struct FrameSize {
+    int width, height;
+};
+
+class DamageAtSize : public DamageTest, public ::testing::WithParamInterface<FrameSize> {};
+
+} // namespace
+
+// The timer bar's case (a bar shrinking by a frame's worth at a scale near 1), bars along either
+// axis and turned, sprites whose frames are mostly clear, turned and tinted, and changes far
+// apart: each frame equals a full redraw, and each redraws only around what changed.
+TEST_P(DamageAtSize, BarEndsTrimmedFramesAndFarApartChangesRedrawLittleAndTheSamePixels) {
+    auto& director = Director::instance();
+    director.setFrameSize(GetParam().width, GetParam().height);
+    director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
+    const float scale = director.getContentScale();
+    std::string track = solidImage("track.png", 300, 24, {90, 90, 200, 255});
+    // Every column of the fill differs, so a redraw that stops short of what the filter reads
+    // near a moved end shows.
+    Image gradient(300, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 300; ++x)
+            setPixel(gradient, x, y,
+                     {static_cast<uint8_t>(x * 37), static_cast<uint8_t>(y * 50),
+                      static_cast<uint8_t>(255 - x / 2), 255});
+    std::string fill = saveImage("fill.png", gradient);
+    std::string patch = saveImage("patch.png", patchImage());
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    auto makeBar = [&](Vec2 at, Vec2 midpoint, Vec2 rate, float rotation, float size = 0.6f) {
+        Sprite* back = Sprite::create(track);
+        back->setPosition(at);
+        back->setScale(size);
+        back->setRotation(rotation);
+        scene->addChild(back);
+        auto* bar = ProgressBar::create(Sprite::create(fill));
+        bar->setMidpoint(midpoint);
+        bar->setBarChangeRate(rate);
+        bar->setPosition(at);
+        bar->setScale(size);
+        bar->setRotation(rotation);
+        bar->setPercentage(100);
+        scene->addChild(bar);
+        return bar;
+    };
+    ProgressBar* timer = makeBar({200, 600}, {0, 0}, {1, 0}, 0);
+    ProgressBar* rising = makeBar({700, 560}, {0, 0}, {0, 1}, 0);
+    ProgressBar* turned = makeBar({300, 330}, {0, 0}, {1, 0}, 33, 2.0f); // texels span pixels
+    ProgressBar* centred = makeBar({700, 420}, {0.5f, 0.5f}, {1, 0}, 0);
+    ProgressBar* wide = makeBar({560, 40}, {0, 0}, {1, 0}, 0, 2.5f); // texels span pixels
+    // A bar centred on a parent that draws nothing: turning the parent half round keeps the
+    // bar's box but not its pixels.
+    Node* holder = Node::create();
+    holder->setPosition({560, 250});
+    scene->addChild(holder);
+    auto* held = ProgressBar::create(Sprite::create(fill));
+    held->setMidpoint({0, 0});
+    held->setBarChangeRate({1, 0});
+    held->setPercentage(100);
+    holder->addChild(held);
+    Sprite* plain = Sprite::create(patch);
+    plain->setPosition({150, 150});
+    Sprite* spun = Sprite::create(patch);
+    spun->setPosition({480, 200});
+    spun->setRotation(37);
+    spun->setScale(2.6f);
+    Sprite* corner = Sprite::create(patch);
+    corner->setPosition({880, 80});
+    for (Sprite* s : {plain, spun, corner})
+        scene->addChild(s);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+
+    // The largest redraw each step may cost, in canvas pixels of the design area given.
+    const float barBox = 300 * 24 * 0.36f, frameBox = 120 * 120;
+    struct Step {
+        std::string what;
+        std::function<void()> change;
+        float mostDesignArea; // of all rectangles redrawn together
+        std::size_t fewestRectangles = 1;
+    };
+    std::vector<Step> steps = {
+        {"the timer bar lost a frame's worth", [&] { timer->setPercentage(99.7f); }, barBox / 8},
+        {"and another", [&] { timer->setPercentage(99.4f); }, barBox / 8},
+        {"the timer bar jumped back up", [&] { timer->setPercentage(100); }, barBox / 8},
+        {"the timer bar halved", [&] { timer->setPercentage(50); }, barBox * 0.6f},
+        {"the timer bar emptied", [&] { timer->setPercentage(0); }, barBox * 1.2f},
+        {"the timer bar refilled a little", [&] { timer->setPercentage(3); }, barBox * 1.2f},
+        // Its first shown row moved, so every row's sampling moved with it: redrawn whole.
+        {"the rising bar dropped", [&] { rising->setPercentage(96); }, barBox * 1.3f},
+        {"the wide bar shrank", [&] { wide->setPercentage(98.8f); }, barBox / 2},
+        {"the turned bar shrank", [&] { turned->setPercentage(97.5f); }, barBox},
+        {"the centred bar shrank at both ends", [&] { centred->setPercentage(90); }, barBox * 1.2f},
+        {"the held bar shrank as its parent turned half round",
+         [&] {
+             holder->setRotation(180);
+             held->setPercentage(97);
+         },
+         300 * 24 * 1.3f},
+        {"the plain patch tinted",
+         [&] {
+             plain->setColor({40, 220, 90});
+         },
+         frameBox / 4},
+        {"the spun patch faded", [&] { spun->setOpacity(120); }, frameBox * 6.76f / 4},
+        {"the spun patch turned further", [&] { spun->setRotation(80); }, frameBox * 6.76f / 2},
+        {"the plain patch moved",
+         [&] {
+             plain->setPosition({160, 140});
+         },
+         frameBox / 2},
+        {"the bar and the far corner changed together",
+         [&] {
+             timer->setPercentage(2.5f);
+             corner->setColor({200, 20, 20});
+         },
+         frameBox / 4 + barBox / 8, 2},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        frames(1);
+        expectSameAsFullRedraw(step.what);
+        const auto& regions = director.getLastRedrawnRegions();
+        double pixels = 0;
+        for (const PixelRect& r : regions)
+            pixels += static_cast<double>(r.width) * r.height;
+        EXPECT_LE(pixels, step.mostDesignArea * scale * scale + 400 * scale) << step.what;
+        EXPECT_GE(regions.size(), step.fewestRectangles) << step.what;
+        PixelRect around;
+        for (const PixelRect& r : regions)
+            around = geometry::unite(around, r);
+        EXPECT_EQ(director.getLastRedrawnRegion(), around) << step.what;
+    }
+
+    // A window resized under the scene shows it fitted and centred: the bar's moved end must be
+    // found where the scene is now drawn.
+    director.setFrameSize(GetParam().width * 3 / 4, GetParam().height);
+    frames(1);
+    expectSameAsFullRedraw("the window narrowed", false);
+    timer->setPercentage(2.2f);
+    frames(1);
+    expectSameAsFullRedraw("then the timer bar moved on the fitted scene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DamageAtSize,
+                         ::testing::Values(FrameSize{960, 640}, FrameSize{1920, 1080},
+                                           FrameSize{600, 400}, FrameSize{1366, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+TEST(DamageMerge, KeepsEveryPixelAndMergesOnlyWhereOneRedrawCostsLittleMore) {
+    struct Case {
+        std::string what;
+        std::vector<PixelRect> boxes;
+        std::size_t expected; // rectangles left
+    };
+    std::vector<PixelRect> many;
+    for (int i = 0; i < 80; ++i)
+        many.push_back({i * 200, 0, 10, 10});
+    const std::vector<Case> cases = {
+        {"none", {}, 0},
+        {"empty ones dropped", {{5, 5, 0, 10}, {0, 0, 10, 10}}, 1},
+        {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 1},
+        {"side by side", {{0, 0, 100, 20}, {100, 0, 100, 20}}, 1},
+        {"far apart", {{0, 0, 40, 40}, {900, 600, 40, 40}}, 2},
+        {"a bar and a piece", {{100, 10, 6, 30}, {400, 300, 200, 200}}, 2},
+        {"a chain that merges into one", {{0, 0, 50, 50}, {40, 0, 50, 50}, {80, 0, 50, 50}}, 1},
+        {"too many to weigh", many, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelRect> merged = damage::mergeNearby(c.boxes);
+        EXPECT_EQ(merged.size(), c.expected) << c.what;
+        for (const PixelRect& box : c.boxes) {
+            if (box.empty())
+                continue;
+            bool held = std::any_of(merged.begin(), merged.end(), [&](PixelRect m) {
+                return geometry::intersect(m, box) == box;
+            });
+            EXPECT_TRUE(held) << c.what << ": a box was lost";
+        }
+    }
 }
