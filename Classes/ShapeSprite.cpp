@@ -28,7 +28,6 @@ ShapeSprite::~ShapeSprite() {
     if (_pNewSprite) {
         log("------_pNewSprite->release()----");
         _pNewSprite.reset();
-        _pCanvas.reset();
     }
 }
 
@@ -141,14 +140,16 @@ uint8_t ShapeSprite::renderedAlphaAt(Vec2 world) {
             return 0;
         _pNewSprite->setAnchorPoint({0, 0});
         _pNewSprite->setPosition({0, 0});
-        Size copySize = _pNewSprite->getContentSize();
-        _pCanvas = RenderTarget::create(static_cast<int>(copySize.width),
-                                        static_cast<int>(copySize.height));
     }
-    if (!_pCanvas)
+    // The canvas lives for this one read: kept by every piece, a challenge's figures would hold
+    // tens of megabytes of them.
+    Size copySize = _pNewSprite->getContentSize();
+    Ptr<RenderTarget> canvas =
+        RenderTarget::create(static_cast<int>(copySize.width), static_cast<int>(copySize.height));
+    if (!canvas)
         return 0;
-    _pCanvas->draw(_pNewSprite.get());
-    Image pixels = _pCanvas->readPixels();
+    canvas->draw(_pNewSprite.get());
+    const Image& pixels = canvas->image();
     auto width = static_cast<unsigned>(size.width);
     // A touch exactly on the right or top edge falls one past the canvas: nothing is drawn there.
     if (x >= width || x >= static_cast<unsigned>(pixels.width) ||

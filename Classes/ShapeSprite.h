@@ -61,7 +61,7 @@ protected:
     bool init() override;
 
 private:
-    // The pixel step: draws the frame into this piece's own canvas and reads the alpha there.
+    // The pixel step: draws the frame into a canvas of its size and reads the alpha there.
     uint8_t renderedAlphaAt(engine::Vec2 world);
 
     engine::Color4F _shapeOriColor{};
@@ -69,5 +69,4 @@ private:
     engine::RefVector<ShapeSprite> _topologyList;
     std::vector<engine::Color4F> _usedColors;
     engine::Ptr<engine::Sprite> _pNewSprite;
-    engine::Ptr<engine::RenderTarget> _pCanvas;
 };
