@@ -7,12 +7,13 @@
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Dump.h"
+#include "engine/platform/FullRedraws.h"
 #include "engine/platform/GameRunner.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
-#include <chrono>
 #include <emscripten/emscripten.h>
+#include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -156,14 +157,12 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.
 EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
-    Director& director = Director::instance();
-    Image frame;
-    director.renderAll(frame);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i)
-        director.renderAll(frame);
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return count > 0 ? spent.count() / count : 0;
+    return millisecondsPerFullRedraw(count);
+}
+
+// Bytes the allocator hands out now: what the wasm memory holds beyond its free space.
+EMSCRIPTEN_KEEPALIVE double huemind_heap_in_use() {
+    return static_cast<double>(mallinfo().uordblks);
 }
 
 } // extern "C"
