@@ -5,6 +5,7 @@
 // script on the virtual clock, exactly as `huemind --script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/FullRedraws.h"
@@ -61,6 +62,12 @@ int main() {
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
     p.game = GameSession::start(*p.host, options, "huemind");
+    // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
+    // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
+    // tenth of a second sooner while the progress bar still moves every frame. A script keeps
+    // its exactly one decode a frame.
+    if (p.game && !p.scripted)
+        TextureCache::instance().setLoaderThread(false, 0.030);
     return p.game ? 0 : 1;
 }
 
