@@ -15,6 +15,7 @@
 #include "ChanllegeTypeScene.h"
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
+#include "GameFonts.h"
 #include "HuemindResultScene.h"
 #include "ShapeSprite.h"
 #include "engine/app/Director.h"
@@ -22,6 +23,8 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
+#include "figures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,13 +49,6 @@ struct Frame {
     Ptr<Scene> scene; // keeps the recorded images alive
     std::vector<DrawCall> calls;
 };
-
-std::vector<FigureDef> allFigures() {
-    std::vector<FigureDef> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        all.insert(all.end(), set->begin(), set->end());
-    return all;
-}
 
 // Runs `frames` frames of game time, drawing each as the game loop does.
 void play(Director& director, int frames) {
@@ -92,20 +88,15 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
         if (wanted(name))
             frames.push_back({std::move(name), width, height, scene, record(director)});
     };
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
-        if (piece)
-            piece->setPosition(p);
-        return piece;
-    };
-    for (const FigureDef& def : allFigures()) {
+    for (const FigureDef* definition : allFigures()) {
+        const FigureDef& def = *definition;
         if (!wanted(def.id))
             continue;
         Scene* scene = Scene::create();
         start(director, scene, width, height);
         const Size visible = director.getVisibleSize();
         if (ShapeContainer* figure =
-                buildFigure(def, {visible.width / 2, visible.height / 2}, make))
+                buildFigure(def, {visible.width / 2, visible.height / 2}, figures::plainPiece))
             scene->addChild(figure);
         keep(def.id, scene);
     }
@@ -430,6 +421,7 @@ int main(int argc, char** argv) {
         }
     }
     files::setAssetRoot(HUEMIND_ASSETS);
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         std::fprintf(stderr, "game_vs_peer: no assets at %s\n", HUEMIND_ASSETS);
         return 1;
