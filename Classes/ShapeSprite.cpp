@@ -25,6 +25,10 @@ ShapeSprite::ShapeSprite() {
 
 ShapeSprite::~ShapeSprite() {
     log("------~ShapeSprite()----");
+    if (_pNewSprite) {
+        log("------_pNewSprite->release()----");
+        _pNewSprite.reset();
+    }
 }
 
 bool ShapeSprite::init() {
@@ -120,6 +124,9 @@ bool ShapeSprite::onTouchBegan(Touch& touch, Event&) {
             return true;
     }
 
+    // The first pixel step keeps a copy of the frame it reads, never rebuilt afterwards.
+    if (!_pNewSprite)
+        _pNewSprite = Sprite::createWithSpriteFrame(getSpriteFrame());
     if (touchAlphaAt(touch.getLocation()) == 0)
         return false;
 
@@ -134,10 +141,11 @@ bool ShapeSprite::onTouchBegan(Touch& touch, Event&) {
 }
 
 uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
-    if (!getTexture())
+    const Sprite& frame = _pNewSprite ? *_pNewSprite : static_cast<const Sprite&>(*this);
+    if (!frame.getTexture())
         return 0;
     Vec2 p = convertToNodeSpace(world);
-    PixelRect rect = getTextureRect();
+    PixelRect rect = frame.getTextureRect();
     // Truncation toward zero; the rectangle step keeps p inside [0, w] x [0, h], give or take
     // rounding, which the clamps absorb.
     auto x = static_cast<unsigned>(std::max(0.0f, p.x));
@@ -145,7 +153,7 @@ uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
     // A touch exactly on the right or top edge falls one past the frame: nothing is drawn there.
     if (x >= static_cast<unsigned>(rect.width) || y >= static_cast<unsigned>(rect.height))
         return 0;
-    const Image& image = getTexture()->image();
+    const Image& image = frame.getTexture()->image();
     return image.row(rect.y + static_cast<int>(y))[(rect.x + static_cast<int>(x)) * 4 + 3];
 }
 

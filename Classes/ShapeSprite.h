@@ -54,8 +54,9 @@ public:
     // The alpha of this piece's frame under a design-space point (0 outside the frame), read from
     // the texture without drawing; where a touch reaches a piece is in TapPoint.h.
     uint8_t frameAlphaAt(engine::Vec2 world) const;
-    // The alpha the touch rule reads under a point that passed the rectangle step: the same
-    // texture pixel, with the point's rounding at the frame's left and top edges clamped in.
+    // The alpha the touch rule reads under a point that passed the rectangle step: the pixel of
+    // the frame kept at the first read (this piece's frame before that), with the point's rounding
+    // at the frame's left and top edges clamped in.
     uint8_t touchAlphaAt(engine::Vec2 world) const;
 
     void describe(nlohmann::json& out) const override;
@@ -70,4 +71,6 @@ private:
     engine::Color4F _shapeColor{};
     engine::RefVector<ShapeSprite> _topologyList;
     std::vector<engine::Color4F> _usedColors;
+    engine::Ptr<engine::Sprite>
+        _pNewSprite; // the frame the touch rule reads, kept from its first read
 };

@@ -5,7 +5,8 @@
 //
 // window.huemind is what tests and benchmarks use: dump() is the JSON line a script's `dump`
 // prints, toPage(x, y) the page position of a design point. A page opened with `?script` takes
-// no input and runs no frames of its own; runScript(text) plays a script on the virtual clock.
+// no input and runs no frames of its own; runScript(text) plays a script on the virtual clock,
+// readFile(name) gives back what its `shot` lines wrote.
 'use strict';
 
 const huemindPage = (() => {
@@ -294,9 +295,23 @@ const huemindPage = (() => {
         game._free(pointer);
       }
     },
+    // A file the game wrote (a script's `shot`), as base64; null when there is none.
+    readFile(name) {
+      let bytes;
+      try {
+        bytes = game.FS.readFile(name);
+      } catch {
+        return null;
+      }
+      let binary = '';
+      for (let at = 0; at < bytes.length; at += 32768)
+        binary += String.fromCharCode(...bytes.subarray(at, at + 32768));
+      return btoa(binary);
+    },
     copies: () => JSON.parse(text(game._huemind_copies())),
     timeFullRedraws: (count) => game._huemind_time_full_redraws(count),
     memoryBytes: () => game.HEAPU8.buffer.byteLength,
+    heapInUse: () => game._huemind_heap_in_use(),
     ended: () => finished,
     framesRun: () => framesRun,
   };

@@ -48,10 +48,15 @@ export function serve(root, port = 0) {
         'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
       });
-      if (request.method === 'HEAD')
+      if (request.method === 'HEAD') {
         response.end();
-      else
-        createReadStream(file).pipe(response);
+        return;
+      }
+      // A file removed or unreadable after its stat (a rebuild under way) ends this response
+      // only; the server goes on.
+      const stream = createReadStream(file);
+      stream.on('error', () => response.destroy());
+      stream.pipe(response);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }

@@ -5,14 +5,16 @@
 // script on the virtual clock, exactly as `huemind --script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Dump.h"
+#include "engine/platform/FullRedraws.h"
 #include "engine/platform/GameRunner.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
-#include <chrono>
 #include <emscripten/emscripten.h>
+#include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -60,6 +62,12 @@ int main() {
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
     p.game = GameSession::start(*p.host, options, "huemind");
+    // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
+    // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
+    // tenth of a second sooner while the progress bar still moves every frame. A script keeps
+    // its exactly one decode a frame.
+    if (p.game && !p.scripted)
+        TextureCache::instance().setLoaderThread(false, 0.030);
     return p.game ? 0 : 1;
 }
 
@@ -156,14 +164,12 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.
 EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
-    Director& director = Director::instance();
-    Image frame;
-    director.renderAll(frame);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i)
-        director.renderAll(frame);
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return count > 0 ? spent.count() / count : 0;
+    return millisecondsPerFullRedraw(count);
+}
+
+// Bytes the allocator hands out now: what the wasm memory holds beyond its free space.
+EMSCRIPTEN_KEEPALIVE double huemind_heap_in_use() {
+    return static_cast<double>(mallinfo().uordblks);
 }
 
 } // extern "C"
