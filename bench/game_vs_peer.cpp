@@ -10,7 +10,7 @@
 //
 // --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
 // --list prints each frame's display list (what a draw costs depends on its transform);
-// --calls the engine's median time for each call of it instead of the pairs.
+// --calls the engine's median time for each call of it instead of the pairs. Otherwise it
 // prints, for each frame and size, the medians of the interleaved rounds:
 //   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
 
