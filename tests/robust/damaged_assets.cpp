@@ -173,7 +173,7 @@ std::string play(const std::string& exe, const fs::path& assets, const fs::path&
         }
         const json& b = (*target)["bounds"];
         char tap[96];
-        std::snprintf(tap, sizeof tap, "tap %.3f %.3f\nwait 1\n",
+        std::snprintf(tap, sizeof tap, "tap %.3f %.3f\nwait 0.8\n",
                       b[0].get<double>() + b[2].get<double>() / 2,
                       b[1].get<double>() + b[3].get<double>() / 2);
         game.write(tap);
