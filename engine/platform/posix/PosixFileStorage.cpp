@@ -164,6 +164,9 @@ public:
     bool replace(const std::string& path, std::string_view content, bool keepBackup) override;
     std::string setAside(const std::string& path) override;
     std::unique_ptr<FileLock> lock(const std::string& path) override;
+
+private:
+    std::string unlockable_; // the last lock file that could not be opened
 };
 
 StoredFile PosixFileStorage::readAtMost(const std::string& path, std::size_t limit) {
@@ -256,8 +259,10 @@ std::unique_ptr<FileLock> PosixFileStorage::lock(const std::string& path) {
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         // Without the lock file a write still goes ahead; only a race with another instance
-        // could then lose its change.
-        logf("store: cannot open the lock '%s': %s", name.c_str(), std::strerror(errno));
+        // could then lose its change. Said once a path: every slider step would say it again.
+        if (name != unlockable_)
+            logf("store: cannot open the lock '%s': %s", name.c_str(), std::strerror(errno));
+        unlockable_ = name;
         return std::make_unique<PosixFileLock>(-1);
     }
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
