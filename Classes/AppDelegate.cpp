@@ -1,9 +1,11 @@
 #include "AppDelegate.h"
 
+#include "GameFonts.h"
 #include "GameOptions.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Label.h"
 
 using namespace engine;
 
@@ -26,6 +28,7 @@ SurfaceAttributes AppDelegate::surfaceAttributes() const {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();
     if (!director.hasView())
         director.openView(kTitle);

@@ -34,13 +34,29 @@ float liftToClear(const Rect& caption, const Rect& button) {
         caption.minY() >= button.maxY() + kMargin || caption.maxY() <= button.minY() - kMargin;
     return apart ? 0 : button.maxY() + kMargin - caption.minY();
 }
+
+// Gives `label`, centred where it is, the largest smaller font at which it keeps a margin clear of
+// `button` on either side; a label clear already is left alone.
+void narrowToClear(Label& label, const Rect& button) {
+    Rect box = label.getBoundingBox();
+    float halfRoom = button.minX() - kMargin - label.getPosition().x;
+    if (liftToClear(box, button) == 0 || halfRoom <= 0 || box.size.width <= 0)
+        return;
+    // Text width follows the font size; the rounding of glyph pixels may need a step more.
+    float first = std::floor(label.getFontSize() * 2 * halfRoom / box.size.width);
+    for (float size = first; size > 1; --size) {
+        label.setFontSize(size);
+        if (label.getBoundingBox().size.width <= 2 * halfRoom)
+            return;
+    }
+}
 } // namespace
 
 bool HuemindResultScene::init() {
     if (!BaseScene::init())
         return false;
     auto onBack = [this](Ref* sender) { menuBackCallback(sender); };
-    addBackButton(*this, onBack, 0);
+    backButton = addBackButton(*this, onBack, 0);
     auto* next = MenuItemSprite::create(Sprite::create(gameImage("continue.png")),
                                         Sprite::create(gameImage("continue_selected.png")),
                                         Sprite::create(gameImage("continue_selected.png")), onBack);
@@ -94,7 +110,12 @@ void HuemindResultScene::onEnter() {
 
     const char* verdict = gameText(sourceContainer->isColorFilledRight() ? TextId::RightVerdict
                                                                          : TextId::WrongVerdict);
-    addChild(redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2}));
+    Label* verdictLabel =
+        redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2});
+    // A long verdict on a narrow screen would run under the back button: it takes a smaller font.
+    if (verdictLabel && backButton)
+        narrowToClear(*verdictLabel, backButton->getBoundingBox());
+    addChild(verdictLabel);
 }
 
 void HuemindResultScene::menuBackCallback(Ref*) {

@@ -20,4 +20,5 @@ public:
     ShapeContainer* referenceContainer = nullptr; // children of this scene
     ShapeContainer* answerContainer = nullptr;
     engine::MenuItem* continueButton = nullptr; // a child's item; the captions keep clear of it
+    engine::MenuItem* backButton = nullptr;     // a child's item; the verdict keeps clear of it
 };

@@ -7,9 +7,10 @@
 using namespace engine;
 
 namespace {
-// Within the swatch's square, clear of the check mark in its middle.
-constexpr float kBadgeDiameter = 30;
-constexpr float kBadgeInset = 20; // from the right and bottom edges to the badge's centre
+// In the swatch's bottom-right corner, inside its colour and clear of its outline, of the selected
+// look's ring and of the check mark in its middle.
+constexpr float kBadgeDiameter = 25;
+constexpr float kBadgeInset = 23; // from the right and bottom edges to the badge's centre
 } // namespace
 
 MenuItemSwatch* MenuItemSwatch::create(int paletteIndex, const std::string& normalImage,

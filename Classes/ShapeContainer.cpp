@@ -59,7 +59,7 @@ ShapeContainer* ShapeContainer::createWithContainer(ShapeContainer* source) {
     std::vector<ShapeSprite*> copies;
     if (source) {
         for (ShapeSprite* piece : source->pieces()) {
-            ShapeSprite* copy = ShapeSprite::createSprite(piece->getName());
+            ShapeSprite* copy = ShapeSprite::createSpriteLike(*piece);
             if (!copy)
                 continue;
             if (piece->getScaleX() == piece->getScaleY()) {

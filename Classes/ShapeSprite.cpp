@@ -56,6 +56,16 @@ ShapeSprite* ShapeSprite::createSprite(const std::string& imageFile) {
     });
 }
 
+ShapeSprite* ShapeSprite::createSpriteLike(const ShapeSprite& piece) {
+    return createAutoreleased(new ShapeSprite, [&](ShapeSprite& copy) {
+        if (!copy.initWithSpriteFrame(piece.getSpriteFrame()))
+            return false;
+        copy.setName(piece.getName());
+        copy.setAnchorPoint({0.5f, 0.5f});
+        return true;
+    });
+}
+
 // Colours -------------------------------------------------------------------------------------
 
 void ShapeSprite::setShapeColor(const Color4F& color) {

@@ -17,8 +17,11 @@ class ShapeSprite : public engine::Sprite {
 public:
     // From a frame of the loaded sprite sheet; nothing when the frame is unknown.
     static ShapeSprite* createSpriteWithFrame(const std::string& frameName);
-    // From the image file of that name (the result screen's copies).
+    // From the image file of that name.
     static ShapeSprite* createSprite(const std::string& imageFile);
+    // Showing what `piece` shows, from the same texture and rectangle (the result screen's
+    // copies), so no picture is loaded a second time.
+    static ShapeSprite* createSpriteLike(const ShapeSprite& piece);
 
     std::function<engine::Color4F()> _selectedColorCallback;
     std::function<void(ShapeContainer*, bool)> _filledStateCallback;

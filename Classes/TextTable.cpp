@@ -19,7 +19,7 @@ constexpr Texts kTexts[kTextCount] = {
     {"参考答案", "Correct answer"},
     {"你的答案", "Your answer"},
     {"你真厉害！", "You're amazing!"},
-    {"下次一定能对，别灰心！", "You'll get it next time. Don't give up!"},
+    {"下次一定能对，别灰心！", "You'll get it next time!"},
     {"本关得分：%.1f 分", "Level score: %.1f points"},
     {"闯关总得分：%.1f 分", "Total score: %.1f points"},
     {"提示", "Paused"},

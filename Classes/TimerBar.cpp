@@ -1,5 +1,6 @@
 #include "TimerBar.h"
 
+#include "GameFonts.h"
 #include "engine/core/Log.h"
 
 #include <climits>
@@ -37,7 +38,7 @@ bool TimerBar::init() {
     if (frontBar)
         addChild(frontBar.get());
 
-    timeLabel = Label::createWithTTF("", Label::kDefaultFontFile, 32);
+    timeLabel = Label::createWithTTF("", game_fonts::kDefaultFont, 32);
     if (timeLabel) {
         timeLabel->setAnchorPoint({0.5f, 0.5f});
         timeLabel->setPosition({frontBar ? frontBar->getContentSize().width : 0, 0});

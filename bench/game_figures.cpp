@@ -6,6 +6,8 @@
 #include "engine/app/Director.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Stage.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,35 +15,19 @@ using namespace engine;
 
 namespace {
 
-std::vector<FigureDef> allFigures() {
-    std::vector<FigureDef> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        all.insert(all.end(), set->begin(), set->end());
-    return all;
-}
-
 void BM_FigureFrame(benchmark::State& state) {
-    static bool loaded = [] {
-        files::setAssetRoot(HUEMIND_ASSETS);
-        return SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist");
-    }();
-    if (!loaded) {
+    ScopedStage stage; // each figure on a fresh stage, so none inherits another's leftovers
+    files::setAssetRoot(HUEMIND_ASSETS);
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         state.SkipWithError("no assets");
         return;
     }
-    const FigureDef def = allFigures()[static_cast<std::size_t>(state.range(0))];
+    const FigureDef& def = *allFigures()[static_cast<std::size_t>(state.range(0))];
     Director& director = Director::instance();
-    director.reset();
     director.setFrameSize(960, 640);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
-        if (piece)
-            piece->setPosition(p);
-        return piece;
-    };
-    if (ShapeContainer* figure = buildFigure(def, {480, 320}, make))
+    if (ShapeContainer* figure = buildFigure(def, {480, 320}, figures::plainPiece))
         scene->addChild(figure);
     Image frame;
     for (auto _ : state) {
@@ -50,8 +36,6 @@ void BM_FigureFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.pixels.data());
     }
     state.SetLabel(def.id);
-    director.reset();
-    AutoreleasePool::drain();
 }
 
 } // namespace

@@ -6,15 +6,18 @@
 // on images prepared outside the timing the way a caller of that library would hold them: tint
 // already applied, trimmed to their non-clear box.
 //
-//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR]
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR] [--list] [--calls]
 //
 // --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
+// --list prints each frame's display list (what a draw costs depends on its transform);
+// --calls the engine's median time for each call of it instead of the pairs.
 // prints, for each frame and size, the medians of the interleaved rounds:
 //   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
 
 #include "ChanllegeTypeScene.h"
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
+#include "GameFonts.h"
 #include "HuemindResultScene.h"
 #include "ShapeSprite.h"
 #include "engine/app/Director.h"
@@ -22,6 +25,8 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Label.h"
+#include "figures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,13 +51,6 @@ struct Frame {
     Ptr<Scene> scene; // keeps the recorded images alive
     std::vector<DrawCall> calls;
 };
-
-std::vector<FigureDef> allFigures() {
-    std::vector<FigureDef> all;
-    for (auto* set : {&easyFigures(), &hardFigures(), &difficultFigures()})
-        all.insert(all.end(), set->begin(), set->end());
-    return all;
-}
 
 // Runs `frames` frames of game time, drawing each as the game loop does.
 void play(Director& director, int frames) {
@@ -92,20 +90,15 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
         if (wanted(name))
             frames.push_back({std::move(name), width, height, scene, record(director)});
     };
-    PieceFactory make = [](const std::string& frame, Vec2 p) {
-        ShapeSprite* piece = ShapeSprite::createSpriteWithFrame(frame);
-        if (piece)
-            piece->setPosition(p);
-        return piece;
-    };
-    for (const FigureDef& def : allFigures()) {
+    for (const FigureDef* definition : allFigures()) {
+        const FigureDef& def = *definition;
         if (!wanted(def.id))
             continue;
         Scene* scene = Scene::create();
         start(director, scene, width, height);
         const Size visible = director.getVisibleSize();
         if (ShapeContainer* figure =
-                buildFigure(def, {visible.width / 2, visible.height / 2}, make))
+                buildFigure(def, {visible.width / 2, visible.height / 2}, figures::plainPiece))
             scene->addChild(figure);
         keep(def.id, scene);
     }
@@ -129,11 +122,40 @@ std::vector<Frame> gameFrames(int width, int height, const std::string& only) {
     return frames;
 }
 
+void printDisplayList(const Frame& f) {
+    static const char* const kinds[] = {"clear", "lazy-clear", "image", "fill"};
+    std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
+    for (const DrawCall& c : f.calls) {
+        const Affine& m = c.transform;
+        std::printf("  %-10s clip %d,%d %dx%d", kinds[static_cast<int>(c.kind)], c.clip.x, c.clip.y,
+                    c.clip.width, c.clip.height);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" src %d,%d %dx%d of %dx%d", c.src.x, c.src.y, c.src.width, c.src.height,
+                        c.image->width, c.image->height);
+        if (c.kind == DrawCall::Kind::Fill)
+            std::printf(" size %gx%g colour %d,%d,%d,%d", c.size.width, c.size.height, c.color.r,
+                        c.color.g, c.color.b, c.color.a);
+        if (c.kind != DrawCall::Kind::Clear && c.kind != DrawCall::Kind::LazyClear)
+            std::printf(" map %.6g %.6g %.6g %.6g %.6g %.6g", m.a, m.b, m.c, m.d, m.tx, m.ty);
+        if (c.kind == DrawCall::Kind::Image)
+            std::printf(" tint %d,%d,%d,%d", c.modulate.r, c.modulate.g, c.modulate.b,
+                        c.modulate.a);
+        std::printf("\n");
+    }
+}
+
 // ---- The engine's side ---------------------------------------------------------------------
 
-void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
+// `spent`, when given, gathers each call's time in microseconds (a lazy clear's lands on the call
+// that finishes it).
+void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
+                    std::vector<std::vector<double>>* spent = nullptr) {
     Canvas canvas(target);
-    for (const DrawCall& c : calls) {
+    if (spent)
+        spent->resize(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& c = calls[i];
+        const auto t0 = std::chrono::steady_clock::now();
         canvas.setClip(c.clip);
         switch (c.kind) {
         case DrawCall::Kind::Clear:
@@ -152,6 +174,10 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target) {
                 canvas.drawImage(*c.image, c.src, c.transform, c.modulate);
             break;
         }
+        if (spent)
+            (*spent)[i].push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
     }
 }
 
@@ -410,7 +436,7 @@ bool savePeerPng(const Pair& p, const std::string& path) {
 
 int main(int argc, char** argv) {
     int rounds = 31;
-    bool engineOnly = false;
+    bool engineOnly = false, list = false, calls = false;
     std::string only, saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -422,14 +448,20 @@ int main(int argc, char** argv) {
             engineOnly = true;
         else if (arg == "--save" && i + 1 < argc)
             saveDir = argv[++i];
+        else if (arg == "--list")
+            list = true;
+        else if (arg == "--calls")
+            calls = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR]\n",
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR] "
+                         "[--list] [--calls]\n",
                          argv[0]);
             return 2;
         }
     }
     files::setAssetRoot(HUEMIND_ASSETS);
+    Label::setDefaultFontFile(game_fonts::kDefaultFont);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         std::fprintf(stderr, "game_vs_peer: no assets at %s\n", HUEMIND_ASSETS);
         return 1;
@@ -441,6 +473,25 @@ int main(int argc, char** argv) {
     if (frames.empty()) {
         std::fprintf(stderr, "game_vs_peer: no frame named %s\n", only.c_str());
         return 2;
+    }
+
+    if (list) {
+        for (const Frame& f : frames)
+            printDisplayList(f);
+        return 0;
+    }
+
+    if (calls) {
+        for (const Frame& f : frames) {
+            Image target(f.width, f.height);
+            std::vector<std::vector<double>> spent;
+            for (int r = 0; r <= rounds; ++r)
+                drawWithEngine(f.calls, target, r ? &spent : nullptr);
+            std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
+            for (std::size_t i = 0; i < f.calls.size(); ++i)
+                std::printf("  call %zu %.1f\n", i, median(spent[i]));
+        }
+        return 0;
     }
 
     std::vector<Pair> pairs(frames.size());

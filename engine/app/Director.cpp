@@ -1,5 +1,6 @@
 #include "engine/app/Director.h"
 
+#include "engine/app/ScenePlacement.h"
 #include "engine/app/Transition.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
@@ -149,10 +150,9 @@ void Director::popScene() {
 // The frame -----------------------------------------------------------------------------------
 
 void Director::handleTouch(TouchPhase phase, float pixelX, float pixelY) {
-    const Resolution& r = resolution();
-    float scale = r.contentScale();
-    handleTouchInDesign(phase,
-                        {pixelX / scale, (static_cast<float>(r.frameHeight()) - pixelY) / scale});
+    // Into the running scene's own design space, wherever it is placed on the frame.
+    ScenePlacement at = ScenePlacement::of(getRunningScene(), resolution());
+    handleTouchInDesign(phase, at.designFromPixel(pixelX, pixelY, getFrameHeight()));
 }
 
 void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
@@ -194,7 +194,8 @@ bool Director::render(Image& frame) {
     Scene* scene = getRunningScene();
     // A transition draws its two scenes its own way: frames during it are drawn whole.
     if (scene && !transitioning)
-        scene->collectDrawn(now, resolution().canvasFromDesign());
+        scene->collectDrawn(now,
+                            ScenePlacement::of(scene, resolution()).canvasFromDesign(frame.height));
     std::optional<PixelRect> region = whole;
     if (sameFrame && !transitioning)
         region = damage.takeRegion(drawn_, now, whole);
@@ -219,9 +220,12 @@ void Director::renderAll(Image& frame) const {
 void Director::drawScene(Image& frame, PixelRect region) const {
     Canvas canvas(frame);
     canvas.setClip(region);
-    canvas.clearLazily({0, 0, 0, 255}); // dropped under an opaque background layer
-    if (Scene* scene = getRunningScene()) {
-        DrawContext context{canvas, resolution().canvasFromDesign()};
+    Scene* scene = getRunningScene();
+    ScenePlacement at = ScenePlacement::of(scene, resolution());
+    // Dropped under an opaque background layer that covers the region.
+    canvas.clearLazily(at.fitted ? backgroundOf(*scene) : Color4B{0, 0, 0, 255});
+    if (scene) {
+        DrawContext context{canvas, at.canvasFromDesign(frame.height)};
         scene->visit(context, Affine::identity());
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/app/Transition.h"
 
 #include "engine/app/Director.h"
+#include "engine/app/ScenePlacement.h"
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
@@ -52,15 +53,30 @@ RadialWipeTransition* RadialWipeTransition::create(float duration, Scene* incomi
     });
 }
 
+namespace {
+// The transform `scene` is drawn with. One laid out for a size the frame no longer has is fitted
+// on the canvas by itself, its margins cleared to its background colour first.
+Affine placed(const Scene& scene, DrawContext& context) {
+    ScenePlacement at = ScenePlacement::of(&scene, Stage::current().resolution());
+    if (!at.fitted)
+        return context.canvasFromDesign;
+    context.canvas.clear(backgroundOf(scene));
+    return at.canvasFromDesign(context.canvas.height());
+}
+} // namespace
+
 void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& parentWorld) {
-    if (in_)
-        in_->visit(context, parentWorld);
+    if (in_) {
+        DrawContext inContext{context.canvas, placed(*in_, context)};
+        in_->visit(inContext, parentWorld);
+    }
     if (!out_)
         return;
     Image outgoing(context.canvas.width(), context.canvas.height());
     Canvas outCanvas(outgoing);
     outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
     DrawContext outContext{outCanvas, context.canvasFromDesign};
+    outContext.canvasFromDesign = placed(*out_, outContext);
     out_->visit(outContext, parentWorld);
     drawRadialWipe(context.canvas, outgoing, getProgress());
 }

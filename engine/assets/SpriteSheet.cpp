@@ -1,9 +1,11 @@
 #include "engine/assets/SpriteSheet.h"
 
+#include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 
 #include <climits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +24,37 @@ std::optional<int> pixelValue(const json& value) {
                                             : std::nullopt;
     }
     return std::nullopt;
+}
+
+// A pair of non-negative pixel values, as "sourceSize" and "offset" are.
+std::optional<std::pair<int, int>> pixelPair(const json& entry, const char* key) {
+    auto pair = entry.find(key);
+    if (pair == entry.end() || !pair->is_array() || pair->size() != 2)
+        return std::nullopt;
+    auto first = pixelValue((*pair)[0]), second = pixelValue((*pair)[1]);
+    if (!first || !second || *first < 0 || *second < 0)
+        return std::nullopt;
+    return std::pair{*first, *second};
+}
+
+// The whole frame's size and the trimmed box's place in it, both or neither; the box must lie
+// inside the frame.
+bool readTrim(const json& entry, SheetFrame& frame) {
+    frame.sourceWidth = frame.rect.width;
+    frame.sourceHeight = frame.rect.height;
+    bool hasSize = entry.contains("sourceSize"), hasOffset = entry.contains("offset");
+    if (!hasSize && !hasOffset)
+        return true;
+    auto size = pixelPair(entry, "sourceSize");
+    auto offset = pixelPair(entry, "offset");
+    if (!size || !offset)
+        return false;
+    frame.sourceWidth = size->first;
+    frame.sourceHeight = size->second;
+    frame.offsetX = offset->first;
+    frame.offsetY = offset->second;
+    return static_cast<long long>(frame.offsetX) + frame.rect.width <= frame.sourceWidth &&
+           static_cast<long long>(frame.offsetY) + frame.rect.height <= frame.sourceHeight;
 }
 
 std::optional<PixelRect> frameRect(const json& entry) {
@@ -77,8 +110,33 @@ std::optional<SpriteSheet> parseSpriteSheet(std::string_view text, const std::st
             ++sheet.skipped;
             continue;
         }
-        sheet.frames.push_back({name, *rect});
+        SheetFrame frame{name, *rect};
+        if (!readTrim(entry, frame)) {
+            logf("sprite sheet '%s': frame '%s' skipped: \"sourceSize\": [w, h] and "
+                 "\"offset\": [x, y] must come together and hold the rect inside the frame",
+                 sheetName.c_str(), name.c_str());
+            ++sheet.skipped;
+            continue;
+        }
+        sheet.frames.push_back(std::move(frame));
     }
+    return sheet;
+}
+
+std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName) {
+    std::string path = files::assetPath(sheetName);
+    if (path.empty())
+        return std::nullopt;
+    auto bytes = files::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto sheet = parseSpriteSheet(text, sheetName);
+    if (!sheet)
+        return std::nullopt;
+    std::size_t slash = sheetName.rfind('/');
+    if (slash != std::string::npos)
+        sheet->texture = sheetName.substr(0, slash + 1) + sheet->texture;
     return sheet;
 }
 

@@ -3,12 +3,27 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
-#include <vector>
 
 namespace engine {
+
+namespace {
+
+// Two decode the start-up pictures in about half the time of one; more made the first frames
+// (drawn meanwhile on the main thread) late on a busy machine and kept more decode buffers
+// resident, for little gain.
+int loaderLimit() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 2u));
+}
+
+} // namespace
 
 TextureCache::~TextureCache() {
     shutdown();
@@ -22,6 +37,17 @@ Texture* TextureCache::find(const std::string& name) const {
 Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* cached = find(name))
         return cached;
+    if (auto flying = inFlight_.find(name); flying != inFlight_.end()) {
+        Decode& decode = decodes_.at(flying->second);
+        if (threaded_)
+            collect(flying->second, decode, /*wait=*/true);
+        else if (!decode.result)
+            decode.result = decodeFile(decode.path);
+        if (Ptr<Texture> texture = textureOf(decode, name))
+            return texture.get(); // cached by textureOf
+        logf("texture cache: no texture for '%s': %s", name.c_str(), decode.result->error.c_str());
+        return nullptr;
+    }
     std::string path = files::assetPath(name);
     if (path.empty())
         return nullptr;
@@ -39,32 +65,45 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
             done(cached.get());
         return;
     }
-    uint64_t id = nextId_++;
-    std::string path = files::assetPath(name);
-    pending_.push_back({id, name, path, std::move(done)});
-    if (!threaded_)
-        return;
-
-    std::lock_guard lock(mutex_);
-    if (path.empty()) {
-        results_[id] = Decoded{std::nullopt, "not a valid asset name"};
+    if (auto flying = inFlight_.find(name); flying != inFlight_.end()) {
+        ++decodes_.at(flying->second).waiting;
+        pending_.push_back({flying->second, name, std::move(done)});
         return;
     }
-    requests_.push_back({id, std::move(path)});
-    if (!loader_.joinable())
-        startLoader();
+    uint64_t id = nextId_++;
+    Decode& decode = decodes_[id];
+    decode.path = files::assetPath(name);
+    decode.waiting = 1;
+    inFlight_[name] = id;
+    pending_.push_back({id, name, std::move(done)});
+    if (!threaded_)
+        return;
+    if (decode.path.empty()) {
+        decode.result = Decoded{std::nullopt, "not a valid asset name"};
+        return;
+    }
+
+    std::lock_guard lock(mutex_);
+    requests_.push_back({id, decode.path});
+    startLoaderIfIdle();
     requested_.notify_one();
 }
 
-void TextureCache::startLoader() {
-    stopping_ = false;
-    loader_ = std::thread([this] { loaderLoop(); });
+// Under mutex_.
+void TextureCache::startLoaderIfIdle() {
+    if (idleLoaders_ > 0 || static_cast<int>(loaders_.size()) >= loaderLimit())
+        return;
+    if (loaders_.empty())
+        stopping_ = false;
+    loaders_.emplace_back([this] { loaderLoop(); });
 }
 
 void TextureCache::loaderLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        ++idleLoaders_;
         requested_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+        --idleLoaders_;
         if (stopping_)
             return;
         Request request = std::move(requests_.front());
@@ -96,6 +135,31 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
     return decoded;
 }
 
+bool TextureCache::collect(uint64_t id, Decode& decode, bool wait) {
+    if (decode.result)
+        return true;
+    std::unique_lock lock(mutex_);
+    if (wait)
+        finished_.wait(lock, [&] { return results_.count(id) != 0; });
+    auto it = results_.find(id);
+    if (it == results_.end())
+        return false;
+    decode.result = std::move(it->second);
+    results_.erase(it);
+    return true;
+}
+
+Ptr<Texture> TextureCache::textureOf(Decode& decode, const std::string& name) {
+    if (!decode.texture)
+        decode.texture = find(name);
+    if (!decode.texture && decode.result && decode.result->image) {
+        decode.texture = Texture::create(std::move(*decode.result->image), name);
+        decode.result->image.reset();
+        textures_[name] = decode.texture;
+    }
+    return decode.texture;
+}
+
 void TextureCache::decodeOnMainThread() {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
@@ -103,23 +167,29 @@ void TextureCache::decodeOnMainThread() {
     do {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
-        Decoded decoded = decodeFile(next.path);
-        deliver(std::move(next), std::move(decoded));
+        Decode& decode = decodes_.at(next.decodeId);
+        if (!decode.result)
+            decode.result = decodeFile(decode.path);
+        deliver(std::move(next));
         if (shutdowns_ != shutdowns)
             return; // shut down by the completion: what is left was dropped
     } while (!deterministic_ && !pending_.empty() &&
              std::chrono::duration<double>(Clock::now() - start).count() < decodeBudget_);
 }
 
-void TextureCache::deliver(Pending pending, Decoded decoded) {
-    Ptr<Texture> texture = find(pending.name);
-    if (!texture && decoded.image) {
-        texture = Texture::create(std::move(*decoded.image), pending.name);
-        textures_[pending.name] = texture;
-    }
-    if (!texture)
-        logf("texture cache: no texture for '%s': %s", pending.name.c_str(), decoded.error.c_str());
+void TextureCache::deliver(Pending pending) {
+    auto it = decodes_.find(pending.decodeId);
+    Decode& decode = it->second;
     // `texture` keeps the image alive even if the completion empties the cache.
+    Ptr<Texture> texture = textureOf(decode, pending.name);
+    if (!texture)
+        logf("texture cache: no texture for '%s': %s", pending.name.c_str(),
+             decode.result->error.c_str());
+    if (auto flying = inFlight_.find(pending.name);
+        flying != inFlight_.end() && flying->second == pending.decodeId)
+        inFlight_.erase(flying); // a later request finds the cached texture, or tries afresh
+    if (--decode.waiting == 0)
+        decodes_.erase(it);
     if (pending.done)
         pending.done(texture.get());
 }
@@ -127,6 +197,12 @@ void TextureCache::deliver(Pending pending, Decoded decoded) {
 void TextureCache::processCompletions() {
     if (pending_.empty())
         return;
+    deliverFinished();
+    if (pending_.empty())
+        releaseDecodeBuffers();
+}
+
+void TextureCache::deliverFinished() {
     if (!threaded_) {
         decodeOnMainThread();
         return;
@@ -134,46 +210,50 @@ void TextureCache::processCompletions() {
     if (deterministic_) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
-        Decoded decoded;
-        {
-            std::unique_lock lock(mutex_);
-            finished_.wait(lock, [&] { return results_.count(next.id) != 0; });
-            auto it = results_.find(next.id);
-            decoded = std::move(it->second);
-            results_.erase(it);
-        }
-        deliver(std::move(next), std::move(decoded));
+        collect(next.decodeId, decodes_.at(next.decodeId), /*wait=*/true);
+        deliver(std::move(next));
         return;
     }
 
-    std::map<uint64_t, Decoded> ready;
     {
         std::lock_guard lock(mutex_);
-        ready.swap(results_);
+        for (auto& [id, decoded] : results_)
+            if (auto decode = decodes_.find(id); decode != decodes_.end())
+                decode->second.result = std::move(decoded);
+        results_.clear();
     }
-    if (ready.empty())
-        return;
     // Taken out first: completions may add requests or shut the cache down.
-    std::vector<std::pair<Pending, Decoded>> batch;
+    std::vector<Pending> batch;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        auto result = ready.find(it->id);
-        if (result == ready.end()) {
+        if (!decodes_.at(it->decodeId).result) {
             ++it;
             continue;
         }
-        batch.emplace_back(std::move(*it), std::move(result->second));
+        batch.push_back(std::move(*it));
         it = pending_.erase(it);
     }
     uint64_t shutdowns = shutdowns_;
-    for (auto& [pending, decoded] : batch) {
+    for (Pending& pending : batch) {
         if (shutdowns_ != shutdowns)
             break; // shut down by a completion: the rest are dropped like any pending one
-        deliver(std::move(pending), std::move(decoded));
+        deliver(std::move(pending));
     }
+}
+
+// Decodes leave freed buffers of megabytes in the allocator's pools, one pool a loader thread;
+// once nothing is pending they are handed back to the system rather than kept resident.
+void TextureCache::releaseDecodeBuffers() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
+}
+
+void TextureCache::remove(const std::string& name) {
+    textures_.erase(name);
 }
 
 void TextureCache::shutdown() {
@@ -183,13 +263,17 @@ void TextureCache::shutdown() {
         requests_.clear();
     }
     requested_.notify_all();
-    if (loader_.joinable())
-        loader_.join();
+    for (std::thread& loader : loaders_)
+        loader.join();
+    loaders_.clear();
     {
         std::lock_guard lock(mutex_);
         results_.clear();
+        idleLoaders_ = 0;
     }
     ++shutdowns_;
+    decodes_.clear();
+    inFlight_.clear();
     // Destroyed after the cache is consistent: a completion's captures may run code of their own.
     std::deque<Pending> dropped;
     dropped.swap(pending_);

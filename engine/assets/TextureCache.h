@@ -1,8 +1,9 @@
 #pragma once
-// Textures by asset name, loaded at once or decoded on one loader thread. Texture objects are
+// Textures by asset name, loaded at once or decoded on a few loader threads. Texture objects are
 // made and completions run on the main thread only: reference counts are not thread-safe.
 // Where no thread may be started (a browser page), asynchronous requests are decoded on the main
 // thread instead, a few each frame, so the first frame shows at once and progress is real.
+// An image is decoded once however many requests name it while it is on its way.
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -31,13 +33,15 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
     ~TextureCache();
 
-    // Loads now; cached by name. nullptr (and a log line) when the image cannot be read.
+    // Loads now; cached by name. nullptr (and a log line) when the image cannot be read. An
+    // image already requested asynchronously is not decoded again: its decode is awaited (or,
+    // without loader threads, done now) and its completions still arrive in their turn.
     Texture* addImage(const std::string& name);
     Texture* find(const std::string& name) const;
 
     // nullptr when the image could not be read.
     using Completion = std::function<void(Texture*)>;
-    // Decodes on the loader thread (or, without one, inside processCompletions). The completion
+    // Decodes on a loader thread (or, without them, inside processCompletions). The completion
     // always runs on the main thread: at once, inside this call, when the image is already
     // cached; otherwise from processCompletions(), also for an image that cannot be read. Each
     // request gets exactly one completion.
@@ -55,10 +59,11 @@ public:
         decodeBudget_ = budgetSeconds;
     }
 
-    // Forgets the cached textures; whoever holds one keeps it alive.
+    // Forgets the cached textures (or the one of that name); whoever holds one keeps it alive.
     void removeAll();
-    // Stops and joins the loader thread and drops pending completions. Safe to call again;
-    // a later request starts a new loader.
+    void remove(const std::string& name);
+    // Stops and joins the loader threads and drops pending completions. Safe to call again;
+    // a later request starts new loaders.
     void shutdown();
 
 private:
@@ -71,37 +76,53 @@ private:
         std::string path;
     };
     struct Pending {
-        uint64_t id;
+        uint64_t decodeId;
         std::string name;
-        std::string path; // empty for a name outside the asset folder
         Completion done;
     };
+    // One decode of one image, shared by every request that named it meanwhile. Main thread.
+    struct Decode {
+        std::string path; // empty for a name outside the asset folder
+        std::optional<Decoded> result;
+        Ptr<Texture> texture; // made from the result by its first delivery
+        int waiting = 0;      // requests not yet delivered
+    };
 
-    void startLoader();
+    void startLoaderIfIdle();
     void loaderLoop();
     static Decoded decodeFile(const std::string& path);
+    // Moves a loader's result for `id` into its decode; with `wait`, waits for it first.
+    bool collect(uint64_t id, Decode& decode, bool wait);
+    // The decode's texture, made (and cached under `name`) from its result the first time.
+    Ptr<Texture> textureOf(Decode& decode, const std::string& name);
     // Without a loader thread: decodes and delivers the oldest pending requests.
     void decodeOnMainThread();
     // Caches the finished image (unless the name was cached meanwhile) and runs the completion.
-    void deliver(Pending pending, Decoded decoded);
+    void deliver(Pending pending);
+    // What processCompletions delivers this call.
+    void deliverFinished();
+    static void releaseDecodeBuffers();
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
-    // Main thread only, in request order.
+    // Main thread only; pending_ in request order.
     std::deque<Pending> pending_;
+    std::unordered_map<uint64_t, Decode> decodes_;
+    std::unordered_map<std::string, uint64_t> inFlight_; // name -> its decode, until delivered
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;
     bool threaded_ = true;
     double decodeBudget_ = 0;
 
-    // Shared with the loader thread, under mutex_.
+    // Shared with the loader threads, under mutex_.
     std::mutex mutex_;
     std::condition_variable requested_;
     std::condition_variable finished_;
     std::deque<Request> requests_;
     std::map<uint64_t, Decoded> results_;
     bool stopping_ = false;
-    std::thread loader_;
+    int idleLoaders_ = 0;
+    std::vector<std::thread> loaders_;
 };
 
 } // namespace engine

@@ -4,7 +4,7 @@
 //   trace: <milestone> <seconds on the monotonic clock>
 // (the clock a measuring script reads too, so it can subtract the moment it started the process).
 // Unset, nothing is printed and nothing else changes either way: no frame, pixel or dump depends
-// on it. bench/startup.py reads these lines.
+// on it. bench/startup/startup.py reads these lines.
 
 #include <string_view>
 

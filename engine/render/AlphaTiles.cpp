@@ -1,16 +1,20 @@
 #include "engine/render/detail/AlphaTiles.h"
 
 #include "engine/core/StdCompat.h"
+#include "engine/render/Texture.h"
+#include "engine/render/detail/PixelMath.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+static_assert(engine::raster::AlphaTiles::kSize == engine::Texture::kTileSide);
+
 namespace engine::raster {
 
 namespace {
 
-enum : uint8_t { kUnknown = 0, kClear = 1, kVisible = 2 };
+enum : uint8_t { kUnknown = 0, kClear = 1, kVisible = 2, kFlat = 3 };
 
 // The alpha bytes of two pixels, as a word loaded from memory (in either byte order).
 constexpr uint64_t kAlphaBytes =
@@ -26,7 +30,7 @@ bool wellFormed(const Image& image) {
 AlphaTiles::AlphaTiles(const Image& image)
     : image_(image), columns_((image.width + kSize - 1) >> kShift),
       rows_((image.height + kSize - 1) >> kShift),
-      states_(static_cast<std::size_t>(columns_) * rows_, kUnknown) {}
+      states_(static_cast<std::size_t>(columns_) * rows_, kUnknown), values_(states_.size(), 0) {}
 
 std::unique_ptr<AlphaTiles> AlphaTiles::forImage(const Image& image) {
     if (!wellFormed(image))
@@ -34,33 +38,55 @@ std::unique_ptr<AlphaTiles> AlphaTiles::forImage(const Image& image) {
     return std::make_unique<AlphaTiles>(image);
 }
 
-bool AlphaTiles::scan(int tileX, int tileY) const {
+uint8_t AlphaTiles::scan(int tileX, int tileY) const {
     const int x0 = tileX << kShift, x1 = std::min(x0 + kSize, image_.width);
     const int y0 = tileY << kShift, y1 = std::min(y0 + kSize, image_.height);
     const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    const uint8_t* first = image_.row(y0) + static_cast<std::size_t>(x0) * 4;
+    uint32_t value;
+    std::memcpy(&value, first, 4);
+    const uint64_t twice = value | uint64_t(value) << 32;
+    uint64_t any = 0, differs = 0;
     for (int y = y0; y < y1; ++y) {
         const uint8_t* p = image_.row(y) + static_cast<std::size_t>(x0) * 4;
-        uint64_t any = 0;
         std::size_t i = 0;
         for (; i + 8 <= bytes; i += 8) {
             uint64_t pair;
             std::memcpy(&pair, p + i, 8);
             any |= pair;
+            differs |= pair ^ twice;
         }
-        if (any & kAlphaBytes)
-            return true;
-        for (; i < bytes; i += 4)
-            if (p[i + 3] != 0)
-                return true;
+        for (; i < bytes; i += 4) {
+            uint32_t px;
+            std::memcpy(&px, p + i, 4);
+            any |= px;
+            differs |= px ^ value;
+        }
     }
-    return false;
+    if (!(any & kAlphaBytes))
+        return kClear;
+    if (differs)
+        return kVisible;
+    values_[static_cast<std::size_t>(tileY) * columns_ + tileX] = pixel::load(first);
+    return kFlat;
+}
+
+uint8_t AlphaTiles::state(int tileX, int tileY) const {
+    uint8_t& state = states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
+    if (state == kUnknown)
+        state = scan(tileX, tileY);
+    return state;
 }
 
 bool AlphaTiles::tileVisible(int tileX, int tileY) const {
-    uint8_t& state = states_[static_cast<std::size_t>(tileY) * columns_ + tileX];
-    if (state == kUnknown)
-        state = scan(tileX, tileY) ? kVisible : kClear;
-    return state == kVisible;
+    return state(tileX, tileY) != kClear;
+}
+
+bool AlphaTiles::tileFlat(int tileX, int tileY, uint32_t& value) const {
+    if (state(tileX, tileY) != kFlat)
+        return false;
+    value = values_[static_cast<std::size_t>(tileY) * columns_ + tileX];
+    return true;
 }
 
 void AlphaTiles::visibleRow(int tileX, int tileY, int count, uint8_t* out) const {
@@ -103,6 +129,29 @@ void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
             out[tx] = row[tx] | row[tx + 1] | below[tx] | below[tx + 1];
         out[width - 1] = row[width - 1] | below[width - 1];
     }
+    // Flat tiles, then footprints that weigh flat tiles of one value only.
+    flat.assign(width * rows, 0);
+    flatValue.assign(width * rows, 0);
+    flatReach.assign(width * rows, 0);
+    anyFlat = false;
+    for (int ty = 0; ty < rows; ++ty)
+        for (std::size_t tx = 0; tx < width; ++tx) {
+            const std::size_t at = ty * width + tx;
+            flat[at] = map.tileFlat(tileX0 + static_cast<int>(tx), tileY0 + ty, flatValue[at]);
+            anyFlat |= flat[at] != 0;
+        }
+    for (int ty = 0; ty < rows; ++ty)
+        for (std::size_t tx = 0; tx < width; ++tx) {
+            const std::size_t at = ty * width + tx;
+            auto same = [&](std::size_t x, int y) {
+                // Beyond the grid a footprint weighs nothing (filtering clamps to the window).
+                if (x >= width || y >= rows)
+                    return true;
+                return flat[y * width + x] && flatValue[y * width + x] == flatValue[at];
+            };
+            flatReach[at] =
+                flat[at] && same(tx + 1, ty) && same(tx, ty + 1) && same(tx + 1, ty + 1);
+        }
     everyTileVisible = every != 0;
     if (maxY < 0) {
         boxX0 = boxY0 = boxX1 = boxY1 = 0;

@@ -9,21 +9,6 @@
 
 namespace engine {
 
-namespace {
-
-void fillRow(uint8_t* dst, int count, uint32_t px) {
-    uint8_t four[16]; // four pixels' bytes, written 16 at a time
-    for (int i = 0; i < 4; ++i)
-        pixel::store(four + i * 4, px);
-    int i = 0;
-    for (; i + 4 <= count; i += 4, dst += 16)
-        std::memcpy(dst, four, 16);
-    for (; i < count; ++i, dst += 4)
-        std::memcpy(dst, four, 4);
-}
-
-} // namespace
-
 Canvas::Canvas(Image& target) : target_(target) {
     resetClip();
 }
@@ -72,7 +57,7 @@ void Canvas::clear(Color4B color) {
     // Each row written from registers: copying the first row would read as much as it writes.
     const uint32_t px = pixel::premultiply(color);
     for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
-        fillRow(target_.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
+        pixel::fillRow(target_.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
 }
 
 void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor) {
@@ -102,7 +87,7 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
     auto fill = [&](int y, int begin, int end) {
         uint8_t* dst = target_.row(y) + static_cast<std::size_t>(begin) * 4;
         if (pixel::alphaOf(c) == 255)
-            fillRow(dst, end - begin, c);
+            pixel::fillRow(dst, end - begin, c);
         else
             pixel::blendSolidRow(dst, end - begin, c);
     };

@@ -19,14 +19,16 @@ int toPixel(double v, int lo, int hi) {
     return v < hi ? static_cast<int>(v) : hi;
 }
 
-// Narrows [lo, hi] to the t where base + slope * t lies in [min, max).
-void limit(double base, double slope, double min, double max, double& lo, double& hi) {
+// Narrows [lo, hi] to the t where base + slope * t lies in [min, max), about: the callers widen
+// it by a pixel and settle its ends with exact tests. `reciprocal` is 1 / slope.
+void limit(double base, double slope, double reciprocal, double min, double max, double& lo,
+           double& hi) {
     if (slope == 0) {
         if (base < min || base >= max)
             hi = lo - 1;
         return;
     }
-    double t1 = (min - base) / slope, t2 = (max - base) / slope;
+    double t1 = (min - base) * reciprocal, t2 = (max - base) * reciprocal;
     lo = std::max(lo, std::min(t1, t2));
     hi = std::min(hi, std::max(t1, t2));
 }
@@ -48,6 +50,9 @@ std::optional<Coverage> Coverage::make(const Affine& m, SourceRect rect, PixelRe
     for (double s : {cov.ia_, cov.ib_, cov.ic_, cov.id_})
         if (!(std::fabs(s) <= kMaxStep))
             return std::nullopt;
+    // Rows find their spans by these, once per row: multiplying is cheaper than dividing.
+    cov.perIa_ = cov.ia_ != 0 ? 1 / cov.ia_ : 0;
+    cov.perIb_ = cov.ib_ != 0 ? 1 / cov.ib_ : 0;
     cov.tx_ = m.tx;
     cov.ty_ = m.ty;
     cov.rect_ = rect;
@@ -85,7 +90,7 @@ PixelRect Coverage::coveredRect() const {
         return sy >= rect_.y0 && sy < rect_.y1;
     };
     double lo = clip_.x - 1, hi = clip_.x + clip_.width + 1;
-    limit(-ia_ * (tx_ - 0.5), ia_, rect_.x0, rect_.x1, lo, hi);
+    limit(-ia_ * (tx_ - 0.5), ia_, perIa_, rect_.x0, rect_.x1, lo, hi);
     if (!(hi >= lo))
         return {};
     int clipEnd = clip_.x + clip_.width;
@@ -105,14 +110,33 @@ PixelRect Coverage::coveredRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Coverage::rowsNear(const SourceRect& r, int& first, int& end) const {
+    // Canvas y from source: the second row of the inverse of the canvas-to-source map.
+    const double det = ia_ * id_ - ic_ * ib_;
+    const double b = -ib_ / det, d = ia_ / det;
+    double minY = INFINITY, maxY = -INFINITY;
+    for (double sx : {r.x0, r.x1})
+        for (double sy : {r.y0, r.y1}) {
+            const double y = b * sx + d * sy + ty_;
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    first = firstRow_;
+    end = endRow_;
+    if (!(minY <= maxY)) // not finite: keep every row
+        return;
+    first = toPixel(std::floor(minY) - 2, firstRow_, endRow_);
+    end = toPixel(std::floor(maxY) + 3, first, endRow_);
+}
+
 bool Coverage::span(int y, int& begin, int& end) const {
     // Along the row the source point moves linearly, so the covered pixels form one run: bound
     // it analytically, then settle the ends with the exact per-pixel test.
     double py = y + 0.5;
     double baseX = sourceX(0.5, py), baseY = sourceY(0.5, py);
     double lo = clip_.x - 1, hi = clip_.x + clip_.width + 1;
-    limit(baseX, ia_, rect_.x0, rect_.x1, lo, hi);
-    limit(baseY, ib_, rect_.y0, rect_.y1, lo, hi);
+    limit(baseX, ia_, perIa_, rect_.x0, rect_.x1, lo, hi);
+    limit(baseY, ib_, perIb_, rect_.y0, rect_.y1, lo, hi);
     if (!(hi >= lo))
         return false;
     int clipEnd = clip_.x + clip_.width;

@@ -2,6 +2,7 @@
 // separably, rounding after each direction, so within one step of the exact filter.
 
 #include "engine/render/detail/DrawPaths.h"
+#include "engine/render/detail/PixelMath.h"
 #include "engine/render/detail/PixelRows.h"
 #include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/Sampling.h"
@@ -18,11 +19,11 @@ using pixel::Tap;
 using pixel::tap;
 using Runs = std::vector<std::pair<int, int>>; // [begin, end) of columns
 
-// A source row resampled to the canvas columns [from, to), kept while consecutive canvas rows
-// use it.
+// A source row resampled over the columns of the runs that filter, kept while consecutive canvas
+// rows use it with the same runs.
 struct ResampledRow {
     int sourceRow = -1;
-    int from = 0, to = 0;
+    unsigned runsVersion = 0;
     std::vector<uint8_t> pixels;
 };
 
@@ -37,47 +38,38 @@ public:
         }
     }
 
-    // Source row `index` resampled over at least columns [from, to), reusing whichever slot the
-    // other needed row `keep` is not in. A slot's columns stay one run: a gap is filled too.
+    // Source row `index` resampled over `runs` (numbered `version`), reusing whichever slot the
+    // other needed row `keep` is not in.
     const uint8_t* get(const pixel::Window& window, const pixel::ColumnTaps& columns, int index,
-                       int keep, int from, int to) {
-        ResampledRow& r = slotFor(index, keep);
+                       int keep, const Runs& runs, unsigned version) {
+        for (ResampledRow& slot : slots_)
+            if (slot.sourceRow == index && slot.runsVersion == version)
+                return slot.pixels.data();
+        ResampledRow& r = slots_[slots_[0].sourceRow == keep ? 1 : 0];
+        r.sourceRow = index;
+        r.runsVersion = version;
         const uint8_t* source = window.row(index);
-        if (r.from == r.to) {
+        for (auto [from, to] : runs)
             pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, from, to);
-            r.from = from;
-            r.to = to;
-        }
-        if (from < r.from) {
-            pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, from, r.from);
-            r.from = from;
-        }
-        if (to > r.to) {
-            pixel::rowKernels().resampleRow(r.pixels.data(), source, columns, r.to, to);
-            r.to = to;
-        }
         return r.pixels.data();
     }
 
 private:
-    ResampledRow& slotFor(int index, int keep) {
-        for (ResampledRow& slot : slots_)
-            if (slot.sourceRow == index)
-                return slot;
-        ResampledRow& r = slots_[slots_[0].sourceRow == keep ? 1 : 0];
-        r.sourceRow = index;
-        r.from = r.to = 0;
-        return r;
-    }
-
     ResampledRow slots_[2];
+};
+
+// Columns [begin, end) whose footprints weigh only pixels equal to `value`.
+struct FlatRun {
+    int begin, end;
+    uint32_t value;
 };
 
 struct Scratch {
     pixel::ColumnTaps columns; // the taps of each covered column
     ResampledRows resampled;
-    Runs runs;  // a row's columns that may show
-    Runs bands; // columns sharing a tile column: (first column, tile column)
+    Runs runs;                  // a row's columns that may show and must be filtered
+    std::vector<FlatRun> flats; // a row's columns that show one source pixel
+    Runs bands;                 // columns sharing a tile column: (first column, tile column)
 };
 
 Scratch& scratch() {
@@ -107,20 +99,32 @@ void findBands(Runs& bands, const pixel::ColumnTaps& columns, const WindowTiles&
 }
 
 // The runs of columns that may show in tile row `tileRow` (the reach of a tile covers the
-// footprints spilling into the row below), merging neighbouring bands.
-void findVisibleColumns(Runs& runs, const Runs& bands, const WindowTiles& tiles, int tileRow,
-                        int count) {
-    const uint8_t* reach =
-        tiles.reach.data() + static_cast<std::size_t>(tileRow - tiles.tileY0) * tiles.columns;
+// footprints spilling into the row below), merging neighbouring bands: those that filter into
+// `runs`, those on flat tiles into `flats`.
+void findVisibleColumns(Runs& runs, std::vector<FlatRun>& flats, const Runs& bands,
+                        const WindowTiles& tiles, int tileRow, int count) {
+    const std::size_t rowAt = static_cast<std::size_t>(tileRow - tiles.tileY0) * tiles.columns;
+    const uint8_t* reach = tiles.reach.data() + rowAt;
+    const uint8_t* flat = tiles.anyFlat ? tiles.flatReach.data() + rowAt : nullptr;
+    const uint32_t* value = tiles.flatValue.data() + rowAt;
     runs.clear();
+    flats.clear();
     for (std::size_t b = 0; b < bands.size(); ++b) {
-        if (!reach[bands[b].second])
+        const int tile = bands[b].second;
+        if (!reach[tile])
             continue;
+        const int begin = bands[b].first;
         const int end = b + 1 < bands.size() ? bands[b + 1].first : count;
-        if (!runs.empty() && runs.back().second == bands[b].first)
+        if (flat && flat[tile]) {
+            if (!flats.empty() && flats.back().end == begin && flats.back().value == value[tile])
+                flats.back().end = end;
+            else
+                flats.push_back({begin, end, value[tile]});
+        } else if (!runs.empty() && runs.back().second == begin) {
             runs.back().second = end;
-        else
-            runs.emplace_back(bands[b].first, end);
+        } else {
+            runs.emplace_back(begin, end);
+        }
     }
 }
 
@@ -141,7 +145,7 @@ void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t 
 
 // Each source row is resampled horizontally once (and kept while the next canvas rows need it);
 // each canvas row then blends two of those. Only the columns that may show are resampled and
-// blended.
+// blended; those whose footprints lie on flat tiles of one value are filled with it instead.
 void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
                      const uint32_t* modulate) {
     Scratch& buffers = scratch();
@@ -151,29 +155,35 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
     buffers.resampled.reset(bytes);
     // Without a tile map every column may show; with one, the runs follow the tile row.
     Runs& runs = buffers.runs;
+    std::vector<FlatRun>& flats = buffers.flats;
     runs.clear();
+    flats.clear();
     if (s.tiles)
         findBands(buffers.bands, buffers.columns, *s.tiles);
     else
         runs.emplace_back(0, count);
     int runsTileRow = -1;
+    unsigned runsVersion = 0;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const Tap row =
             tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0, s.window.y1);
         // Which columns may show depends on the upper source row's tile row alone.
         if (s.tiles && row.i0 >> AlphaTiles::kShift != runsTileRow) {
             runsTileRow = row.i0 >> AlphaTiles::kShift;
-            findVisibleColumns(runs, buffers.bands, *s.tiles, runsTileRow, count);
+            findVisibleColumns(runs, flats, buffers.bands, *s.tiles, runsTileRow, count);
+            ++runsVersion;
         }
+        uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
+        for (const FlatRun& flat : flats)
+            raster::blendFlat(dst + static_cast<std::size_t>(flat.begin) * 4, flat.end - flat.begin,
+                              flat.value, modulate);
         if (runs.empty())
             continue;
-        const int from = runs.front().first, to = runs.back().second;
         const uint8_t* top =
-            buffers.resampled.get(s.window, buffers.columns, row.i0, row.i1, from, to);
+            buffers.resampled.get(s.window, buffers.columns, row.i0, row.i1, runs, runsVersion);
         const uint8_t* bottom =
-            buffers.resampled.get(s.window, buffers.columns, row.i1, row.i0, from, to);
-        blendRow(target.row(y) + static_cast<std::size_t>(area.x) * 4, top, bottom, row.f, runs,
-                 modulate);
+            buffers.resampled.get(s.window, buffers.columns, row.i1, row.i0, runs, runsVersion);
+        blendRow(dst, top, bottom, row.f, runs, modulate);
     }
 }
 

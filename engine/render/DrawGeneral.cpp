@@ -1,6 +1,7 @@
 // Canvas::drawImage for any affine map: per pixel bilinear filtering, stepping the source
 // position in fixed point. Two shortcuts keep the bytes of the plain loop: runs of canvas pixels
-// whose filter footprint lies in clear source tiles are skipped, and a row whose every sample
+// whose filter footprint lies in clear source tiles are skipped, those on flat tiles of one
+// value are filled with it, and a row whose every sample
 // lands on a pixel centre (a turn by a multiple of 90 degrees, a mirror) is a pure permutation
 // of source pixels, so it is gathered instead of filtered.
 
@@ -86,7 +87,16 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
     const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
-    for (int y = cov.firstRow(); y < cov.endRow(); ++y) {
+    // With a tile map, only rows near the visible tiles' box can read a visible pixel (its
+    // footprints reach a pixel beyond it; two are spared).
+    int firstRow = cov.firstRow(), endRow = cov.endRow();
+    if (s.tiles) {
+        const WindowTiles& t = *s.tiles;
+        cov.rowsNear({t.boxX0 - s.originX - 2.0, t.boxY0 - s.originY - 2.0,
+                      t.boxX1 - s.originX + 2.0, t.boxY1 - s.originY + 2.0},
+                     firstRow, endRow);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
         int begin, end;
         if (!cov.span(y, begin, end))
             continue;
@@ -125,7 +135,9 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
         if (centres && std::abs(stepX) + std::abs(stepY) == 1)
             visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
         else
-            visibleRuns(*s.tiles, u, v, from, to, draw);
+            visibleRuns(*s.tiles, u, v, from, to, draw, [&](int a, int b, uint32_t value) {
+                blendFlat(dstRow + static_cast<std::size_t>(a) * 4, b - a, value, modulate);
+            });
     }
 }
 

@@ -36,6 +36,23 @@ void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modu
         pixel::blendImageRow(dst, row, count);
 }
 
+void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate) {
+    const uint32_t c = modulate ? pixel::modulated(value, *modulate) : value;
+    const uint32_t a = pixel::alphaOf(c);
+    if (a == 0)
+        return;
+    if (a == 255) {
+        pixel::fillRow(dst, count, c);
+        return;
+    }
+    if ((c & 0xFF) <= a && (c >> 8 & 0xFF) <= a && (c >> 16 & 0xFF) <= a) {
+        pixel::blendSolidRow(dst, count, c); // cannot overflow: no saturation needed
+        return;
+    }
+    for (int i = 0; i < count; ++i, dst += 4)
+        pixel::blendPixel(dst, c);
+}
+
 } // namespace raster
 
 namespace {
@@ -55,7 +72,13 @@ void drawCopy(Image& target, PixelRect area, const Source& s, int offsetX, int o
     const int from = area.x - offsetX, to = from + area.width;
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
         if (s.tiles)
-            raster::visibleRunsInRow(*s.tiles, y, from, to, [&](int a, int b) { copy(y, a, b); });
+            raster::visibleRunsInRow(
+                *s.tiles, y, from, to, [&](int a, int b) { copy(y, a, b); },
+                [&](int a, int b, uint32_t value) {
+                    raster::blendFlat(target.row(y + offsetY) +
+                                          static_cast<std::size_t>(a + offsetX) * 4,
+                                      b - a, value, modulate);
+                });
         else
             copy(y, from, to);
     }
@@ -135,7 +158,7 @@ void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
         tiles = map->windowTiles(p->s.window);
         if (!tiles->anyVisible())
             return;
-        if (!tiles->everyTileVisible)
+        if (!tiles->everyTileVisible || tiles->anyFlat)
             p->s.tiles = tiles.get();
     }
     const Source& s = p->s;

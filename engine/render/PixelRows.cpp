@@ -1,6 +1,7 @@
 #include "engine/render/detail/PixelRows.h"
 
 #include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/Simd.h"
 
 #include <cstring>
@@ -25,6 +26,10 @@ void blendSolidRowScalar(uint8_t* dst, int count, uint32_t colour) {
 }
 
 } // namespace
+
+void fillRow(uint8_t* dst, int count, uint32_t px) {
+    rowKernels().fillRow(dst, count, px);
+}
 
 #ifdef HUEMIND_PIXEL_VECTORS
 

@@ -44,7 +44,12 @@ void plainLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int
     finish(dst, row.data(), count, factors);
 }
 
-const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference};
+void plainFillRow(uint8_t* dst, int count, uint32_t px) {
+    for (int i = 0; i < count; ++i, dst += 4)
+        store(dst, px);
+}
+
+const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow};
 
 #ifdef HUEMIND_PIXEL_VECTORS
 
@@ -168,12 +173,64 @@ KERNEL Footprint interiorFootprint(const Window& w, int64_t u, int64_t v) {
             static_cast<uint16_t>((v >> 24) & 255)};
 }
 
+// Four samples from (u, v) on, stepping (du, dv), whose footprints lie inside the window: the
+// bytes of sampleTwo on each pair, with the weights of all four spread into lanes by shuffles
+// instead of built one lane at a time.
+KERNEL void sampleFourInside(Words& out, const Window& w, uint64_t u, uint64_t v, uint64_t du,
+                             uint64_t dv) {
+    using Fours = uint16_t __attribute__((vector_size(8))); // one weight per sample
+    const uint8_t* top[4];
+    uint64_t fx = 0, fy = 0;
+    for (int k = 0; k < 4; ++k, u += du, v += dv) {
+        top[k] = w.base + (v >> 32) * w.stride + (u >> 32) * 4;
+        fx |= (u >> 24 & 255) << (16 * k);
+        fy |= (v >> 24 & 255) << (16 * k);
+    }
+    Fours x4, y4;
+    std::memcpy(&x4, &fx, 8);
+    std::memcpy(&y4, &fy, 8);
+    // Lanes: the four 256 - f, then the four f.
+    const Halves x8 = __builtin_shufflevector(256 - x4, x4, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Halves y8 = __builtin_shufflevector(256 - y4, y4, 0, 1, 2, 3, 4, 5, 6, 7);
+    const std::size_t below = w.stride;
+    auto two = [&](int a, const Words& wx, const Words& gy, const Words& fy2) {
+        const Words upper = WIDEN((Bytes16)(Pairs{load8(top[a]), load8(top[a + 1])}));
+        const Words lower =
+            WIDEN((Bytes16)(Pairs{load8(top[a] + below), load8(top[a + 1] + below)}));
+        const Words mixed = (upper * gy + lower * fy2 + 128) >> 8;
+        return filterPairs(mixed, wx);
+    };
+    const Words wx01 =
+        __builtin_shufflevector(x8, x8, 0, 0, 0, 0, 4, 4, 4, 4, 1, 1, 1, 1, 5, 5, 5, 5);
+    const Words wx23 =
+        __builtin_shufflevector(x8, x8, 2, 2, 2, 2, 6, 6, 6, 6, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Words gy01 =
+        __builtin_shufflevector(y8, y8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    const Words fy01 =
+        __builtin_shufflevector(y8, y8, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
+    const Words gy23 =
+        __builtin_shufflevector(y8, y8, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const Words fy23 =
+        __builtin_shufflevector(y8, y8, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
+    out = JOIN(two(0, wx01, gy01, fy01), two(2, wx23, gy23, fy23));
+}
+
 // The samples [from, to) of a line whose footprints all lie inside the window (maybe none). The
 // positions move linearly, so these form one run: estimated, then settled by exact tests.
 void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
                  int& from, int& to) {
     const int64_t lu = int64_t(w.x0) << 32, hu = int64_t(w.x1 - 1) << 32;
     const int64_t lv = int64_t(w.y0) << 32, hv = int64_t(w.y1 - 1) << 32;
+    auto inside = [&](int k) {
+        const int64_t uk = u + k * du, vk = v + k * dv;
+        return uk >= lu && uk < hu && vk >= lv && vk < hv;
+    };
+    // The inside is a box and the samples move along a line: both ends in it, all are.
+    if (count > 0 && inside(0) && inside(count - 1)) {
+        from = 0;
+        to = count;
+        return;
+    }
     double lo = 0, hi = count - 1;
     auto limit = [&](int64_t start, int64_t step, int64_t l, int64_t h) {
         if (step == 0) {
@@ -193,10 +250,6 @@ void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, 
         return;
     from = static_cast<int>(lo);
     to = static_cast<int>(hi) + 1;
-    auto inside = [&](int k) {
-        const int64_t uk = u + k * du, vk = v + k * dv;
-        return uk >= lu && uk < hu && vk >= lv && vk < hv;
-    };
     while (from < to && !inside(from))
         ++from;
     while (to > from && !inside(to - 1))
@@ -215,6 +268,16 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             return footprint(w, imageWidth, pu, pv);
     };
     int i = 0;
+    if constexpr (Interior) {
+        for (; i + 4 <= count; i += 4, dst += 16) {
+            Words four;
+            sampleFourInside(four, w, static_cast<uint64_t>(u), static_cast<uint64_t>(v),
+                             static_cast<uint64_t>(du), static_cast<uint64_t>(dv));
+            u += 4 * du;
+            v += 4 * dv;
+            modulateAndBlend(dst, four, tint);
+        }
+    }
     for (; i + 4 <= count; i += 4, dst += 16) {
         const Footprint f0 = at(u, v), f1 = at(u + du, v + dv);
         const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
@@ -311,6 +374,21 @@ KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnT
     resampleRowReference(out, source, taps, i, to);
 }
 
+// Stores of 32 bytes where the target has them (a frame-sized fill is bound by its stores).
+KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
+    using Eight = uint32_t __attribute__((vector_size(32)));
+    const Eight eight = Eight{} + px;
+    int i = 0;
+    for (; i + 16 <= count; i += 16, dst += 64) {
+        std::memcpy(dst, &eight, 32);
+        std::memcpy(dst + 32, &eight, 32);
+    }
+    for (; i + 4 <= count; i += 4, dst += 16)
+        std::memcpy(dst, &eight, 16);
+    for (; i < count; ++i, dst += 4)
+        std::memcpy(dst, &eight, 4);
+}
+
 // The baseline build of the kernels.
 void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
                      int64_t dv, const uint32_t* factors) {
@@ -324,7 +402,10 @@ void baseResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps
                      std::size_t to) {
     vectorResampleRow(out, source, taps, from, to);
 }
-const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow};
+void baseFillRow(uint8_t* dst, int count, uint32_t px) {
+    vectorFillRow(dst, count, px);
+}
+const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow};
 
 #if defined(__x86_64__) || defined(__i386__)
 #define HUEMIND_AVX2_KERNELS 1
@@ -344,7 +425,10 @@ __attribute__((target("avx2"))) void avx2ResampleRow(uint8_t* out, const uint8_t
                                                      std::size_t to) {
     vectorResampleRow(out, source, taps, from, to);
 }
-const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow};
+__attribute__((target("avx2"))) void avx2FillRow(uint8_t* dst, int count, uint32_t px) {
+    vectorFillRow(dst, count, px);
+}
+const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow};
 
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");

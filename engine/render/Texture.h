@@ -30,6 +30,9 @@ public:
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
 
+    // Which parts of the image are clear or of one colour, kept per square tile of this side;
+    // pictures packed into one texture draw fastest when each starts on a tile.
+    static constexpr int kTileSide = 8;
     // Which parts of the image are clear, for draws to skip; null for a malformed image.
     const raster::AlphaTiles* alphaTiles() const { return alphaTiles_.get(); }
 

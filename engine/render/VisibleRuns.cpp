@@ -32,7 +32,8 @@ void clipToBox(const WindowTiles& t, const SampleAxis& u, const SampleAxis& v, i
                 hi = lo - 1;
             return;
         }
-        const double t1 = (min - 1 - base) / slope, t2 = (max - base) / slope;
+        const double reciprocal = 1 / slope;
+        const double t1 = (min - 1 - base) * reciprocal, t2 = (max - base) * reciprocal;
         lo = std::max(lo, std::min(t1, t2));
         hi = std::min(hi, std::max(t1, t2));
     };

@@ -34,8 +34,16 @@ Label::Label() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
+void Label::setDefaultFontFile(const std::string& assetName) {
+    Stage::current().setDefaultFontFile(assetName);
+}
+
+const std::string& Label::getDefaultFontFile() {
+    return Stage::current().defaultFontFile();
+}
+
 Label* Label::create() {
-    return createWithTTF("", kDefaultFontFile, 12);
+    return createWithTTF("", getDefaultFontFile(), 12);
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -53,7 +61,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 std::string Label::systemFontFile(const std::string& fontName) {
     if (fontName == "Marker Felt")
         return "fonts/Marker Felt.ttf";
-    return kDefaultFontFile;
+    return getDefaultFontFile();
 }
 
 bool Label::initWithFont(const std::string& text, const std::string& fontFile, float fontSize,
@@ -73,19 +81,23 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, f
 
 void Label::loadFont() {
     FontCache& fonts = Stage::current().fonts();
-    std::shared_ptr<Font> defaultFont = shippedFont(fonts, kDefaultFontFile);
-    font_ = fontFile_ == kDefaultFontFile ? defaultFont : shippedFont(fonts, fontFile_);
+    const std::string defaultFile = getDefaultFontFile();
+    std::shared_ptr<Font> defaultFont =
+        defaultFile.empty() ? nullptr : shippedFont(fonts, defaultFile);
+    font_ = fontFile_ == defaultFile ? defaultFont : shippedFont(fonts, fontFile_);
     fallback_.reset();
     if (!font_) {
-        if (fontFile_ != kDefaultFontFile)
+        if (fontFile_ != defaultFile)
             logf("Label: cannot load font '%s'; using the default font", fontFile_.c_str());
         font_ = defaultFont;
     } else if (font_ != defaultFont) {
         fallback_ = defaultFont; // for the glyphs the label's own font lacks
     }
-    if (!font_)
+    if (!font_ && defaultFile.empty())
+        log("Label: no default font is named either; the label shows no text");
+    else if (!font_)
         logf("Label: the default font '%s' cannot be loaded either; the label shows no text",
-             kDefaultFontFile);
+             defaultFile.c_str());
 }
 
 void Label::render() {

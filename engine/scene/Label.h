@@ -13,8 +13,10 @@ namespace engine {
 
 class Label : public Node {
 public:
-    // The bundled font everything falls back to, and the font for unknown platform font names.
-    static constexpr const char* kDefaultFontFile = "fonts/DFYuanW7-GB2312.ttf";
+    // The bundled font everything falls back to, and the font for unknown platform font names:
+    // the application names it on the current stage before it makes a label. Empty: none.
+    static void setDefaultFontFile(const std::string& assetName);
+    static const std::string& getDefaultFontFile();
 
     // Empty text in the default font.
     static Label* create();

@@ -8,6 +8,7 @@
 //   node serials and arrival order                unique per stage; addresses are reused
 //   texture, sprite-frame and font caches         what the scenes draw with
 //   key-value store                               the saved settings
+//   the default font's name                       what labels fall back to, named by the game
 //   director (app/)                               the scene stack and the frame step
 //
 // Code reaches it through one accessor, Stage::current(). The game's own entry points
@@ -39,6 +40,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -69,6 +71,8 @@ public:
     SpriteFrameCache& spriteFrames() { return spriteFrames_; }
     FontCache& fonts() { return fonts_; }
     KeyValueStore& store() { return store_; }
+    const std::string& defaultFontFile() const { return defaultFontFile_; }
+    void setDefaultFontFile(std::string assetName) { defaultFontFile_ = std::move(assetName); }
 
     uint64_t nextNodeSerial() { return nextSerial_++; }
     // Children of one parent with the same z draw in the order they arrived.
@@ -95,6 +99,7 @@ private:
     SpriteFrameCache spriteFrames_{textures_};
     FontCache fonts_;
     KeyValueStore store_;
+    std::string defaultFontFile_;
     uint64_t nextSerial_ = 1;
     unsigned nextArrival_ = 0;
     std::unique_ptr<Director, void (*)(Director*)> director_{nullptr, nullptr};

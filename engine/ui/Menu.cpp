@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/WidgetLook.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,27 +159,13 @@ void MenuItemSprite::describe(nlohmann::json& out) const {
 
 // MenuItemImage -------------------------------------------------------------------------------
 
-namespace {
-
-// A look: none for an empty name, and none (with a log line) for a file that cannot be loaded;
-// MenuItemSprite puts another look in its place.
-Sprite* optionalLook(const std::string& file, const char* role) {
-    if (file.empty())
-        return nullptr;
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite)
-        logf("MenuItemImage: %s image '%s' is missing", role, file.c_str());
-    return sprite;
-}
-
-} // namespace
-
+// MenuItemSprite puts another look in place of one that is missing.
 MenuItemImage* MenuItemImage::create(const std::string& normalImage,
                                      const std::string& selectedImage,
                                      const std::string& disabledImage, Callback callback) {
-    Sprite* normal = optionalLook(normalImage, "normal");
-    Sprite* selected = optionalLook(selectedImage, "selected");
-    Sprite* disabled = optionalLook(disabledImage, "disabled");
+    Sprite* normal = widget_look::load(normalImage, "MenuItemImage", "normal");
+    Sprite* selected = widget_look::load(selectedImage, "MenuItemImage", "selected");
+    Sprite* disabled = widget_look::load(disabledImage, "MenuItemImage", "disabled");
     return createAutoreleased(new MenuItemImage, [&](MenuItemImage& item) {
         return item.initWithSprites(normal, selected, disabled, callback);
     });

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
+#include "engine/ui/WidgetLook.h"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +12,6 @@
 namespace engine {
 
 namespace {
-
-Sprite* loadLook(const std::string& file, const char* role) {
-    if (file.empty())
-        return nullptr;
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite)
-        logf("Slider: %s image '%s' is missing", role, file.c_str());
-    return sprite;
-}
 
 // Scales a node drawn at its own size so that it covers `size`.
 void scaleTo(Node& node, Size own, Size size) {
@@ -66,9 +58,9 @@ void Slider::loadProgressBarTexture(const std::string& file) {
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled) {
-    thumbNormal_ = loadLook(normal, "thumb");
-    thumbPressed_ = loadLook(pressed, "pressed thumb");
-    thumbDisabled_ = loadLook(disabled, "disabled thumb");
+    thumbNormal_ = widget_look::load(normal, "Slider", "thumb");
+    thumbPressed_ = widget_look::load(pressed, "Slider", "pressed thumb");
+    thumbDisabled_ = widget_look::load(disabled, "Slider", "disabled thumb");
     for (Sprite* thumb : {thumbNormal_.get(), thumbPressed_.get(), thumbDisabled_.get()})
         if (thumb) {
             thumb->setDrawnBy(this);

@@ -1,5 +1,6 @@
 // The shape frames: one square box for the whole family, drawn white so a tint shows the palette
-// colour exactly, and the same pixels in the sprite sheet as in the picture files.
+// colour exactly, and the same pixels in the sprite sheet as in the picture files (the sheet
+// keeps each frame trimmed to the part that is not clear).
 
 #include "FigureCatalogue.h"
 #include "pictures.h"
@@ -44,6 +45,13 @@ protected:
         const auto& r = frame.at("rect");
         return {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
     }
+    // The whole frame, and where in it the rect's pixels sit.
+    Rect wholeOf(const nlohmann::json& frame) const {
+        const auto& size = frame.at("sourceSize");
+        const auto& offset = frame.at("offset");
+        return {offset.at(0).get<int>(), offset.at(1).get<int>(), size.at(0).get<int>(),
+                size.at(1).get<int>()};
+    }
 
     nlohmann::json sheet;
     Picture texture;
@@ -53,17 +61,27 @@ TEST_F(SpriteSheet, EveryCatalogueFrameIsInTheSheetAndEqualsItsPictureFile) {
     for (const std::string& name : catalogueFrames()) {
         ASSERT_TRUE(sheet["frames"].contains(name)) << name << " is not in the sheet";
         Rect r = rectOf(sheet["frames"][name]);
+        Rect whole = wholeOf(sheet["frames"][name]);
         Picture file = pictures::load(kAssets + "/" + name);
         ASSERT_TRUE(file.ok()) << name;
-        ASSERT_EQ(r.w, file.width) << name;
-        ASSERT_EQ(r.h, file.height) << name;
+        ASSERT_EQ(whole.w, file.width) << name;
+        ASSERT_EQ(whole.h, file.height) << name;
+        ASSERT_TRUE(whole.x >= 0 && whole.y >= 0 && whole.x + r.w <= whole.w &&
+                    whole.y + r.h <= whole.h)
+            << name << ": the trimmed box leaves the frame";
         ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= texture.width &&
                     r.y + r.h <= texture.height)
             << name << " lies outside the texture";
+        // Inside the box the sheet's pixels, outside it clear: exactly the file.
         int differing = 0;
-        for (int y = 0; y < r.h; ++y)
-            for (int x = 0; x < r.w; ++x)
-                differing += std::memcmp(file.pixel(x, y), texture.pixel(r.x + x, r.y + y), 4) != 0;
+        for (int y = 0; y < file.height; ++y)
+            for (int x = 0; x < file.width; ++x) {
+                int bx = x - whole.x, by = y - whole.y;
+                bool inBox = bx >= 0 && by >= 0 && bx < r.w && by < r.h;
+                differing +=
+                    inBox ? std::memcmp(file.pixel(x, y), texture.pixel(r.x + bx, r.y + by), 4) != 0
+                          : file.alpha(x, y) != 0;
+            }
         EXPECT_EQ(differing, 0) << name << ": pixels differ between the sheet and the file";
     }
 }

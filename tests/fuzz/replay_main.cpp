@@ -1,12 +1,12 @@
 // Runs a fuzz target over files and folders of inputs (a corpus), each once: a regression test
 // for every input the fuzzer ever found, without libFuzzer.
 
+#include "engine/core/ReadFile.h"
 #include "fuzz_target.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 namespace {
 
 bool replay(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in.eof() && !in) {
-        std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!engine::readWholeFile(file.string(), bytes, why)) {
+        std::fprintf(stderr, "replay: cannot read %s: %s\n", file.c_str(), why.c_str());
         return false;
     }
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

@@ -13,8 +13,11 @@
 #include "figures.h"
 #include "game_stage.h"
 #include "nodes.h"
+#include "pictures.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -40,6 +43,48 @@ bool reaches(const ShapeSprite* piece, Vec2 world) {
         above = above || other == piece;
     }
     return piece->frameAlphaAt(world) > 0;
+}
+
+// How many of the symbol's opaque pixels on a swatch fall outside its colour, in its normal or its
+// selected look: on the outline, the selected look's ring or its check mark. None, so the symbol
+// reads as the swatch's own and hides nothing of it.
+int symbolOffColour(MenuItemSwatch& swatch, int colour) {
+    static const char* const kColourNames[kPaletteSize] = {"red", "green", "blue", "yellow",
+                                                           "purple"};
+    const SymbolBadge* badge = nodes::childOfType<SymbolBadge>(&swatch);
+    pictures::Picture symbol =
+        pictures::load(pictures::kAssets + "/" + color_symbols::imageOf(colour));
+    if (!badge || !symbol.ok())
+        return -1;
+    std::string stem = pictures::kAssets + "/menu_shape_" + kColourNames[colour] + "_";
+    pictures::Picture normal = pictures::load(stem + "normal.png");
+    if (!normal.ok())
+        return -1;
+    std::vector<std::uint8_t> fill(normal.pixel(normal.width / 2, normal.height / 2),
+                                   normal.pixel(normal.width / 2, normal.height / 2) + 3);
+    int off = 0;
+    for (const char* look : {"normal", "selected"}) {
+        pictures::Picture picture = pictures::load(stem + look + ".png");
+        if (!picture.ok())
+            return -1;
+        // The badge's square in the picture's pixels, rows top to bottom.
+        float d = badge->getDiameter();
+        float left = badge->getPosition().x - d / 2;
+        float top = picture.height - badge->getPosition().y - d / 2;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                int u = static_cast<int>(std::floor((x + 0.5f - left) / d * symbol.width));
+                int v = static_cast<int>(std::floor((y + 0.5f - top) / d * symbol.height));
+                if (u < 0 || v < 0 || u >= symbol.width || v >= symbol.height ||
+                    symbol.alpha(u, v) < 128)
+                    continue;
+                const std::uint8_t* p = picture.pixel(x, y);
+                if (p[3] != 255 || std::abs(p[0] - fill[0]) > 2 || std::abs(p[1] - fill[1]) > 2 ||
+                    std::abs(p[2] - fill[2]) > 2)
+                    ++off;
+            }
+    }
+    return off;
 }
 
 class ColorSymbolsTest : public GameTest {
@@ -152,11 +197,7 @@ TEST_F(ColorSymbolsTest, SwatchesCarryTheirColoursSymbolsOnlyWhileTheOptionIsOn)
             if (on) {
                 EXPECT_EQ(swatch->getSymbol(), i);
                 EXPECT_EQ(dumped["symbol"], color_symbols::kNames[i]);
-                // Inside the swatch, so it reads as the swatch's own.
-                Vec2 badge = drive::worldCentre(nodes::childOfType<SymbolBadge>(swatch));
-                Vec2 origin = swatch->convertToWorldSpace({0, 0});
-                EXPECT_GT(badge.x, origin.x);
-                EXPECT_LT(badge.x, origin.x + swatch->getContentSize().width);
+                EXPECT_EQ(symbolOffColour(*swatch, i), 0) << color_symbols::kNames[i];
             } else {
                 EXPECT_FALSE(dumped.contains("symbol"));
             }

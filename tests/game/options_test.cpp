@@ -10,6 +10,7 @@
 #include "StartScene.h"
 #include "game_stage.h"
 #include "nodes.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 using namespace engine;
 using drive::worldCentre;
 using nodes::itemWithTag;
+using texts::hasCjk;
 namespace options = game_options;
 namespace settings = game_settings;
 
@@ -30,14 +32,6 @@ Scene* running() {
 std::string imageOf(MenuItem* item) {
     auto* sprite = dynamic_cast<MenuItemSprite*>(item);
     return sprite && sprite->getNormalImage() ? sprite->getNormalImage()->getImageName() : "";
-}
-
-bool hasCjk(const std::string& text) {
-    // Every CJK character and full-width mark is three bytes in UTF-8 starting at 0xE3 to 0xEF.
-    for (unsigned char c : text)
-        if (c >= 0xE3 && c <= 0xEF)
-            return true;
-    return false;
 }
 
 class OptionsTest : public GameTest {

@@ -63,6 +63,18 @@ json GameDriver::dump() {
     return line ? json::parse(*line) : json{};
 }
 
+json GameDriver::settled(const std::string& top) {
+    json screen;
+    for (int tries = 0; tries < 40; ++tries) {
+        screen = dump();
+        if (!screen["transitioning"].get<bool>() && screen["stack"].back() == top)
+            break;
+        run("wait 0.1");
+    }
+    EXPECT_EQ(screen["stack"].back(), top);
+    return screen["scene"];
+}
+
 void GameDriver::tap(float x, float y) {
     run("tap " + std::to_string(x) + " " + std::to_string(y));
 }

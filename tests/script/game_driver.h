@@ -21,6 +21,9 @@ public:
 
     void run(const std::string& commands);
     nlohmann::json dump();
+    // The running scene's tree once no transition is under way and `top` is on top of the stack,
+    // waiting up to four seconds of game time; a test failure when it never is.
+    nlohmann::json settled(const std::string& top);
     // The script's tap at a design point.
     void tap(float x, float y);
     void tapCentre(const nlohmann::json& node);

@@ -5,20 +5,14 @@
 #include "ColorSymbols.h"
 #include "TextTable.h"
 #include "game_driver.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using texts::hasCjk;
 
 namespace {
-
-bool hasCjk(const std::string& text) {
-    // Every CJK character and full-width mark is three bytes in UTF-8, led by 0xE3 to 0xEF.
-    for (unsigned char c : text)
-        if (c >= 0xE3 && c <= 0xEF)
-            return true;
-    return false;
-}
 
 // Checks one screen as an English reader sees it; gives the screen's scene.
 json englishScreen(GameDriver& game, const char* where) {
@@ -99,6 +93,8 @@ TEST_F(OptionsPlay, AMemoryRoundInEnglishWithSymbols) {
     ASSERT_EQ(screen["stack"], json({"HuemindGameScene"}));
     for (const json& piece : GameDriver::pieces(screen["scene"]))
         EXPECT_EQ(piece["symbol"], symbolOf(piece["oriColor"])) << piece["frame"];
+    for (int i = 0; i < kPaletteSize; ++i)
+        EXPECT_EQ(GameDriver::button(screen["scene"], 120 + i)["symbol"], color_symbols::kNames[i]);
 
     game.paintRight(screen);
     screen = englishScreen(game, "filled");
@@ -123,7 +119,7 @@ TEST_F(OptionsPlay, AMemoryRoundInEnglishWithSymbols) {
     game.tapCentre(GameDriver::button(screen["scene"], 100));
     game.run("frames 2");
     screen = englishScreen(game, "wrong result");
-    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time. Don't give up!"));
+    EXPECT_TRUE(GameDriver::showsText(screen["scene"], "You'll get it next time!"));
     EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 

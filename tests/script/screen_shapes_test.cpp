@@ -1,7 +1,7 @@
 // Every screen of the game at every screen shape we ship for, from a 1:1 desktop window to a 21:9
-// phone, read from the dumps' bounds: whatever draws lies inside the visible area, no two buttons
-// or labels overlap, a dialog holds its contents on its panel, and each help page keeps to its own
-// quarter of the screen.
+// phone, in Chinese and in English, read from the dumps' bounds: whatever draws lies inside the
+// visible area, no two buttons or labels overlap, a dialog holds its contents on its panel, and
+// each help page keeps to its own quarter of the screen.
 
 #include "game_driver.h"
 #include "screen_layout.h"
@@ -25,26 +25,34 @@ const ScreenShape kShapes[] = {
     {"2400x1080", 1423, "TwentyByNine"}, {"2560x1080", 1518, "TwentyOneByNine"},
 };
 
-void PrintTo(const ScreenShape& shape, std::ostream* out) {
-    *out << shape.size;
+struct ScreenCase {
+    ScreenShape shape;
+    bool english;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.shape.size << (c.english ? " in English" : "");
 }
 
-class EveryScreen : public ::testing::TestWithParam<ScreenShape> {
-protected:
-    EveryScreen() : game({}, GetParam().size) {}
+std::vector<ScreenCase> everyCase() {
+    std::vector<ScreenCase> cases;
+    for (bool english : {false, true})
+        for (const ScreenShape& shape : kShapes)
+            cases.push_back({shape, english});
+    return cases;
+}
 
-    // The running scene once no transition is under way, on top of the stack named.
+class EveryScreen : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    EveryScreen() : game({}, shape().size) {}
+
+    static const ScreenShape& shape() { return GetParam().shape; }
+
+    // The settled scene, laid out for this shape's width.
     json settled(const std::string& top) {
-        json screen;
-        for (int tries = 0; tries < 40; ++tries) {
-            screen = game.dump();
-            if (!screen["transitioning"].get<bool>() && screen["stack"].back() == top)
-                break;
-            game.run("wait 0.1");
-        }
-        EXPECT_EQ(screen["stack"].back(), top);
-        EXPECT_EQ(screen["scene"]["size"], json({GetParam().designWidth, kDesignHeight}));
-        return screen["scene"];
+        json scene = game.settled(top);
+        EXPECT_EQ(scene["size"], json({shape().designWidth, kDesignHeight}));
+        return scene;
     }
 
     json press(const json& tree, int tag, const std::string& next) {
@@ -53,18 +61,21 @@ protected:
     }
 
     void check(const std::string& screenName, const json& tree) {
-        SCOPED_TRACE(screenName + " at " + GetParam().size);
-        expectFits(tree, GetParam().designWidth);
+        SCOPED_TRACE(screenName + " at " + shape().size +
+                     (GetParam().english ? " in English" : ""));
+        expectFits(tree, shape().designWidth);
     }
 
     GameDriver game;
 };
 
 TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
-    float w = GetParam().designWidth, h = kDesignHeight;
+    float w = shape().designWidth, h = kDesignHeight;
     game.run("frames 3");
     check("loading", game.dump()["scene"]);
     json screen = settled("StartScene");
+    if (GetParam().english)
+        screen = press(screen, 163, "StartScene"); // the language button
     check("start menu", screen);
 
     screen = press(screen, 161, "HuemindMainScene");
@@ -72,9 +83,11 @@ TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
     screen = press(screen, 4, "HuemindHelpScene");
     check("help", screen);
     {
-        SCOPED_TRACE(std::string("help pages at ") + GetParam().size);
-        auto pages = GameDriver::find(
-            screen, [](const json& n) { return n.value("image", "").rfind("help", 0) == 0; });
+        SCOPED_TRACE(std::string("help pages at ") + shape().size);
+        auto pages = GameDriver::find(screen, [](const json& n) {
+            std::string image = n.value("image", "");
+            return image.rfind("help", 0) == 0 || image.rfind("en/help", 0) == 0; // or its twin
+        });
         ASSERT_EQ(pages.size(), 4u);
         // In order: top left, top right, bottom left, bottom right. Each within its own quarter,
         // so none overlaps another; none stretched.
@@ -103,7 +116,10 @@ TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
     check("result", screen);
     {
         auto captions = GameDriver::find(screen, [](const json& n) {
-            return n.value("text", "") == "参考答案" || n.value("text", "") == "你的答案";
+            for (const char* caption : {"参考答案", "你的答案", "Correct answer", "Your answer"})
+                if (n.value("text", "") == caption)
+                    return true;
+            return false;
         });
         ASSERT_EQ(captions.size(), 2u);
         EXPECT_EQ(captions[0]["pos"][1], captions[1]["pos"][1]) << "captions on one line";
@@ -153,7 +169,10 @@ TEST_P(EveryScreen, FitsTheVisibleAreaWithNothingOverlapping) {
     EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenShapes, EveryScreen, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, EveryScreen, ::testing::ValuesIn(everyCase()),
+                         [](const auto& info) {
+                             return std::string(info.param.shape.name) +
+                                    (info.param.english ? "InEnglish" : "");
+                         });
 
 } // namespace

@@ -17,6 +17,12 @@ constexpr uint8_t kBlue[] = {30, 60, 120};
 constexpr uint8_t kGreen[] = {40, 160, 70};
 constexpr uint8_t kYellow[] = {250, 200, 40};
 
+// A whole file, empty when it cannot be read.
+std::string bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -281,10 +287,6 @@ TEST_F(ScriptRun, HeadlessRunsMatchWhicheverExecutableRunsThem) {
         {"headless --headless", SCRIPT_DEMO_HEADLESS, {"--headless"}},
         {"headless, no flag", SCRIPT_DEMO_HEADLESS, {}},
     };
-    auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     std::string firstOut, firstShot;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,10 +332,6 @@ TEST_F(ScriptRun, WindowedRunMatchesHeadless) {
         GTEST_SKIP() << "no off-screen window here: " << window.err;
     ASSERT_EQ(window.code, 0) << window.err;
     EXPECT_EQ(window.out, headless.out);
-    auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     EXPECT_FALSE(bytes(windowShot).empty());
     EXPECT_EQ(bytes(windowShot), bytes(headlessShot));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The real engine with the built assets and a throw-away store; the random source starts from
-// its unseeded state in every test.
+// The real engine with the built assets and a throw-away store, on a fresh stage for every test
+// (and for every start); the random source starts from its unseeded state each time.
 
 #include "drive.h"
 #include "engine/app/Director.h"
@@ -10,9 +10,11 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Rand48.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Stage.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 class GameTest : public ::testing::Test {
 protected:
@@ -21,11 +23,15 @@ protected:
     void SetUp() override { start(960, 640); }
     void TearDown() override;
 
-    // A fresh stage of a window of that pixel size, the sprite sheet loaded.
+    // A fresh stage of a window of that pixel size, the sprite sheet loaded. What the stage
+    // before held is gone; the store's file stays, as across a restart.
     void start(int width, int height);
 
     static void frames(int n) { drive::frames(n); }
     static void tap(engine::Vec2 point) { drive::tap(point); }
 
     std::filesystem::path storeDir;
+
+private:
+    std::optional<engine::ScopedStage> stage_;
 };

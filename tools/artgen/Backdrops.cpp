@@ -61,12 +61,7 @@ StraightImage titlePicture(const Pictures& frames) {
     const int w = 480, h = 320;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
-    roundedRect(cr, 2, 2, w - 4, h - 4, 28);
-    setColor(cr, rgb8(255, 251, 240));
-    cairo_fill_preserve(cr);
-    setColor(cr, rgb8(120, 84, 200));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    drawCard(cr, 2, 2, w - 4, h - 4, 28, 4);
     const FigureDef& rosette = difficultFigures().back();
     StraightImage figure = renderFigure(rosette, frames, sampleColours(rosette), 0.5, 200);
     drawImage(cr, figure, (w - 200) / 2.0, 14);

@@ -62,6 +62,15 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
+void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius, double rim) {
+    roundedRect(cr, x, y, w, h, radius);
+    setColor(cr, rgb8(255, 251, 240));
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb8(120, 84, 200));
+    cairo_set_line_width(cr, rim);
+    cairo_stroke(cr);
+}
+
 double radians(double degrees) {
     return degrees * M_PI / 180.0;
 }
@@ -109,6 +118,16 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     return layout;
 }
 
+// Shows the layout with its box's top left at (x, y).
+void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y, Rgb color) {
+    cairo_save(cr);
+    setColor(cr, color);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr); // leave no current point behind for the next path
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, double* width,
@@ -140,12 +159,7 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
     double left = style.align == Align::Left ? x : style.align == Align::Center ? x - w / 2 : x - w;
     if (style.wrapWidth <= 0)
         left -= double(logical.x) / PANGO_SCALE;
-    cairo_save(cr);
-    setColor(cr, style.color);
-    cairo_move_to(cr, left, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr); // leave no current point behind for the next path
-    cairo_restore(cr);
+    showLayout(cr, layout, left, y, style.color);
     double h = double(logical.height) / PANGO_SCALE;
     g_object_unref(layout);
     return h;
@@ -167,12 +181,7 @@ void showCentred(cairo_t* cr, const std::string& text, double cx, double cy, con
     }
     double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
     double y = cy - (height.y + height.height / 2.0) / PANGO_SCALE;
-    cairo_save(cr);
-    setColor(cr, style.color);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr); // leave no current point behind for the next path
-    cairo_restore(cr);
+    showLayout(cr, layout, x, y, style.color);
     g_object_unref(layout);
 }
 

@@ -51,6 +51,9 @@ private:
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// The game's card: a rounded box in cream with a purple rim `rim` wide (the title, the help
+// pages and the dialog panel).
+void drawCard(cairo_t* cr, double x, double y, double w, double h, double radius, double rim);
 double radians(double degrees);
 
 // Draws a picture with its top-left corner at (x, y), scaled by s.

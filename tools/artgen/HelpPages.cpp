@@ -31,12 +31,7 @@ const FigureDef& figureById(const char* id) {
 double pageHeader(cairo_t* cr, int step, const std::string& title, const std::string& body) {
     setColor(cr, kWhite);
     cairo_paint(cr);
-    roundedRect(cr, 8, 8, kWidth - 16, kHeight - 16, 30);
-    setColor(cr, rgb8(255, 251, 240));
-    cairo_fill_preserve(cr);
-    setColor(cr, kAccent);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    drawCard(cr, 8, 8, kWidth - 16, kHeight - 16, 30, 6);
 
     cairo_arc(cr, 74, 72, 40, 0, 2 * M_PI);
     setColor(cr, kAccent);

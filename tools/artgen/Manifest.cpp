@@ -1,10 +1,10 @@
 #include "Manifest.h"
 
 #include "engine/assets/AssetManifest.h"
+#include "engine/core/ReadFile.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,10 +26,10 @@ bool writeManifest(const fs::path& dir) {
     }
     std::string text;
     for (const auto& [name, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        if (!in.eof() && !in) {
-            std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!engine::readWholeFile(path.string(), bytes, why)) {
+            std::fprintf(stderr, "artgen: cannot read %s: %s\n", path.c_str(), why.c_str());
             return false;
         }
         text += engine::manifest::line(name, bytes.data(), bytes.size()) + "\n";

@@ -16,22 +16,45 @@ namespace {
 constexpr int kPadding = 2;       // transparent gap between frames, so filtering never bleeds
 constexpr int kMaxTexture = 4096; // the largest texture we are willing to ship
 
+struct Box {
+    int x, y, width, height;
+};
+
+// The smallest box holding every pixel that is not clear; a 1 x 1 box for a wholly clear image.
+Box visibleBox(const StraightImage& image) {
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixel(x, y)[3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {0, 0, 1, 1};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 } // namespace
 
 bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
                      const std::string& textureName, SpriteSheet* sheet) {
     std::vector<const std::string*> names;
+    std::vector<Box> boxes;
     std::vector<stbrp_rect> rects;
     long long area = 0;
     int widest = 0;
     for (const auto& [name, image] : frames) {
+        Box box = visibleBox(image);
         stbrp_rect r{};
         r.id = int(names.size());
-        r.w = image.width + kPadding;
-        r.h = image.height + kPadding;
+        r.w = box.width + kPadding;
+        r.h = box.height + kPadding;
         area += (long long)r.w * r.h;
         widest = std::max(widest, r.w);
         names.push_back(&name);
+        boxes.push_back(box);
         rects.push_back(r);
     }
 
@@ -72,12 +95,16 @@ bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
         for (const stbrp_rect& r : placed) {
             const std::string& name = *names[std::size_t(r.id)];
             const StraightImage& image = frames.at(name);
+            const Box& box = boxes[std::size_t(r.id)];
             // Padding sits before each frame too, so no frame touches the texture's edge.
             int x = r.x + kPadding / 2, y = r.y + kPadding / 2;
-            for (int row = 0; row < image.height; ++row)
+            for (int row = 0; row < box.height; ++row)
                 std::memcpy(&texture.rgba[(std::size_t(y + row) * bestWidth + x) * 4],
-                            image.pixel(0, row), std::size_t(image.width) * 4);
-            description["frames"][name]["rect"] = {x, y, image.width, image.height};
+                            image.pixel(box.x, box.y + row), std::size_t(box.width) * 4);
+            nlohmann::json& entry = description["frames"][name];
+            entry["rect"] = {x, y, box.width, box.height};
+            entry["sourceSize"] = {image.width, image.height};
+            entry["offset"] = {box.x, box.y};
         }
         sheet->description = description.dump(2) + "\n";
         return true;

@@ -10,10 +10,14 @@ namespace artgen {
 
 struct SpriteSheet {
     StraightImage texture;
-    std::string description; // JSON: {"texture": ..., "frames": {name: {"rect": [x, y, w, h]}}}
+    // JSON: {"texture": ..., "frames": {name: {"rect": [x, y, w, h], "sourceSize": [w, h],
+    //                                          "offset": [x, y]}}}
+    std::string description;
 };
 
-// Packs the frames unrotated and untrimmed with at least 2 transparent pixels between them.
+// Packs the frames unrotated, each trimmed to the box of its pixels that are not clear, with at
+// least 2 transparent pixels between them. The description keeps each frame's whole size and
+// where in it the trimmed box sits.
 // False when they do not fit the largest texture we allow.
 bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
                      const std::string& textureName, SpriteSheet* sheet);

@@ -60,12 +60,7 @@ StraightImage panel() {
     const int size = 120;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
-    roundedRect(cr, 2, 2, size - 4, size - 4, 24);
-    setColor(cr, rgb8(255, 251, 240));
-    cairo_fill_preserve(cr);
-    setColor(cr, rgb8(120, 84, 200));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    drawCard(cr, 2, 2, size - 4, size - 4, 24, 5);
     roundedRect(cr, 10, 10, size - 20, size - 20, 16);
     setColor(cr, rgb8(214, 196, 244));
     cairo_set_line_width(cr, 2);

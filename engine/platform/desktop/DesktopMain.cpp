@@ -5,7 +5,16 @@
 #include "engine/platform/desktop/DesktopHost.h"
 #include "engine/platform/headless/HeadlessHost.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are decoded into buffers of megabytes on several threads; from their own
+    // mappings, freed ones go straight back to the system instead of staying in a thread's pool.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     return engine::runMain(argc, argv, [](const engine::Options& options, std::string& error) {
         if (options.headless)
             return engine::openHeadlessHost(options);

@@ -48,6 +48,13 @@ void WebHost::pollEvents(std::vector<HostEvent>& out) {
     queued_.clear();
 }
 
+void WebHost::resizeSurface(int width, int height) {
+    if (width > 0 && height > 0) {
+        width_ = width;
+        height_ = height;
+    }
+}
+
 void WebHost::resize(int width, int height) {
     if (width <= 0 || height <= 0) {
         logf("web: the canvas has no area (%d x %d); the game keeps its %d x %d frame", width,

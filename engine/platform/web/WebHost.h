@@ -22,6 +22,9 @@ public:
     void pollEvents(std::vector<HostEvent>& out) override;
     int pixelWidth() const override { return width_; }
     int pixelHeight() const override { return height_; }
+    // The script's `resize`: the frames take that size and the canvas's backing store follows
+    // them; the page's next measurement of the canvas sets it back.
+    void resizeSurface(int width, int height) override;
     // The page's animation callback paces the frames.
     void paceFrame(double) override {}
     // No threads without cross-origin isolation, which a static host cannot promise.

@@ -1,7 +1,9 @@
 #pragma once
 // Which 8 x 8 tiles of an image hold any pixel with non-zero alpha, so that draws can skip the
 // clear parts of a sprite without reading them. A pixel with alpha 0 adds nothing to a draw (a
-// bilinear mix of four of them has alpha 0 too), so skipping it never changes a byte.
+// bilinear mix of four of them has alpha 0 too), so skipping it never changes a byte. Tiles
+// whose pixels are all one value are known too: a bilinear mix of equal pixels is that pixel
+// exactly, so a draw fills what lands on them with one colour instead of filtering.
 //
 // Only images that can no longer change get a map: a texture owns one for its image and hands it
 // to the draw. Any other image (a render target's, a label's) is drawn without one. A map is used
@@ -31,6 +33,8 @@ public:
 
     // Whether the tile holds a pixel with non-zero alpha; examined the first time it is asked.
     bool tileVisible(int tileX, int tileY) const;
+    // Whether every pixel of the tile (all within the image) is `value`; a clear tile is not.
+    bool tileFlat(int tileX, int tileY, uint32_t& value) const;
     // tileVisible of `count` tiles along tile row tileY from tileX, as 1 or 0 into `out`.
     void visibleRow(int tileX, int tileY, int count, uint8_t* out) const;
     // The tiles under a window of the image: built the first time, then kept, a few windows
@@ -38,11 +42,13 @@ public:
     std::shared_ptr<const WindowTiles> windowTiles(const pixel::Window& window) const;
 
 private:
-    bool scan(int tileX, int tileY) const;
+    uint8_t state(int tileX, int tileY) const;
+    uint8_t scan(int tileX, int tileY) const;
 
     const Image& image_;
     int columns_, rows_;
-    mutable std::vector<uint8_t> states_; // 0 not yet examined, 1 clear, 2 visible
+    mutable std::vector<uint8_t> states_;  // 0 not yet examined, 1 clear, 2 visible, 3 flat
+    mutable std::vector<uint32_t> values_; // a flat tile's pixel
     struct KeptWindow {
         int x0, y0, x1, y1;
         std::shared_ptr<const WindowTiles> tiles;
@@ -58,6 +64,13 @@ struct WindowTiles {
     // 1: a 2 x 2 filter footprint whose top-left pixel lies in the tile may read a visible pixel
     // (the tile or its right, lower or lower right neighbour is visible).
     std::vector<uint8_t> reach;
+    // 1: every pixel of the tile is flatValue of the cell.
+    std::vector<uint8_t> flat;
+    // 1: every pixel such a footprint may weigh is flatValue of the cell (the tile and those
+    // neighbours are flat with one value), so filtering there gives that pixel.
+    std::vector<uint8_t> flatReach;
+    std::vector<uint32_t> flatValue;
+    bool anyFlat = false; // some tile is flat
     // The visible tiles' bounding box in image pixels, inside the window; empty when none.
     int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 

@@ -24,6 +24,9 @@ public:
     int endRow() const { return endRow_; }
     // The covered pixels [begin, end) of row y; false when there are none.
     bool span(int y, int& begin, int& end) const;
+    // Covered rows [first, end) outside which no pixel centre maps into `r` (a row to spare
+    // on each side); first >= end when none can.
+    void rowsNear(const SourceRect& r, int& first, int& end) const;
 
     // Source point of the canvas point (x, y), and how it moves per canvas pixel in x.
     double sourceX(double x, double y) const { return ia_ * (x - tx_) + ic_ * (y - ty_); }
@@ -38,6 +41,7 @@ private:
     bool inside(int x, int y) const;
 
     double ia_ = 1, ib_ = 0, ic_ = 0, id_ = 1, tx_ = 0, ty_ = 0;
+    double perIa_ = 1, perIb_ = 0; // 1 / ia_ and 1 / ib_ (0 for a zero step)
     SourceRect rect_;
     PixelRect clip_;
     int firstRow_ = 0, endRow_ = 0;

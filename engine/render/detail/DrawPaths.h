@@ -26,6 +26,9 @@ int64_t stepToFixed(double step);
 
 // Blends a sampled row, modulated on the way when `modulate` is set.
 void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate);
+// One source pixel, modulated when asked, over `count` canvas pixels: the bytes that filtering
+// equal pixels and blending them give (for samples on a flat tile).
+void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate);
 
 // Axis-aligned maps: the covered `area`, filtered separably, skipping clear source tiles.
 void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,

@@ -25,6 +25,8 @@ struct RowKernels {
     // Resamples one source row through taps [from, to): the bytes of resampleRowReference.
     void (*resampleRow)(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
                         std::size_t from, std::size_t to);
+    // `count` copies of pixel `px` (no blending): what clears and opaque fills write.
+    void (*fillRow)(uint8_t* dst, int count, uint32_t px);
 };
 
 // The fastest variant this processor runs.

@@ -1,5 +1,7 @@
 #include "assets_fixture.h"
 
+#include <cstring>
+
 namespace {
 
 using engine::PixelRect;
@@ -35,6 +37,60 @@ TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
     }
 }
 
+// A trimmed frame keeps only its part that is not clear in the sheet; the frame a sprite gets is
+// whole again: its full size, the kept pixels at their offset, clear around them, and a clear
+// pixel between it and anything else in its texture, as in the sheet.
+TEST_F(SpriteFrameCacheTest, TrimmedFramesComeBackWhole) {
+    engine::Image sheetImage(8, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = sheetImage.row(y) + x * 4;
+            p[0] = static_cast<uint8_t>(10 + x * 20);
+            p[1] = static_cast<uint8_t>(10 + y * 40);
+            p[2] = 77;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(engine::savePng(sheetImage, (root / "Sheet.png").string()));
+    writeText("Sheet.plist", R"({"texture": "Sheet.png", "frames": {
+        "a.png": {"rect": [1, 1, 2, 3], "sourceSize": [5, 6], "offset": [2, 1]},
+        "b.png": {"rect": [4, 1, 3, 2]},
+        "c.png": {"rect": [4, 4, 1, 1], "sourceSize": [1, 1], "offset": [0, 0]}}})");
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
+
+    struct Case {
+        const char* name;
+        int width, height;    // the whole frame
+        int offsetX, offsetY; // where the kept pixels sit in it
+        PixelRect kept;       // in the sheet
+    } cases[] = {{"a.png", 5, 6, 2, 1, {1, 1, 2, 3}},
+                 {"b.png", 3, 2, 0, 0, {4, 1, 3, 2}},
+                 {"c.png", 1, 1, 0, 0, {4, 4, 1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteFrame* frame = frames().find(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size(), engine::Size(c.width, c.height));
+        const engine::Image& image = frame->texture()->image();
+        PixelRect r = frame->rect();
+        ASSERT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.width + 1 <= image.width &&
+                    r.y + r.height + 1 <= image.height);
+        int wrong = 0;
+        for (int y = r.y - 1; y <= r.y + r.height; ++y)
+            for (int x = r.x - 1; x <= r.x + r.width; ++x) {
+                int kx = x - r.x - c.offsetX, ky = y - r.y - c.offsetY;
+                bool kept = kx >= 0 && ky >= 0 && kx < c.kept.width && ky < c.kept.height;
+                const uint8_t* got = image.row(y) + x * 4;
+                static const uint8_t clear[4] = {0, 0, 0, 0};
+                const uint8_t* want =
+                    kept ? sheetImage.row(c.kept.y + ky) + (c.kept.x + kx) * 4 : clear;
+                wrong += std::memcmp(got, want, 4) != 0;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The trimmed sheet is not kept beside the whole frames.
+    EXPECT_EQ(textures.find("Sheet.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, MalformedSheetAddsNothing) {
     writePng("Sheet.png", 8, 8);
     const std::vector<std::pair<const char*, const char*>> sheets = {
@@ -48,6 +104,8 @@ TEST_F(SpriteFrameCacheTest, MalformedSheetAddsNothing) {
         {"no usable frame",
          R"({"texture": "Sheet.png", "frames": {"a.png": {"rect": [0,0,9,9]}}})"},
         {"empty file", ""},
+        {"whole frames too large", R"({"texture": "Sheet.png", "frames": {"a.png":
+            {"rect": [0, 0, 1, 1], "sourceSize": [100000, 100000], "offset": [0, 0]}}})"},
     };
     for (const auto& [what, text] : sheets) {
         SCOPED_TRACE(what);
@@ -75,12 +133,19 @@ TEST_F(SpriteFrameCacheTest, BadFrameEntriesAreSkippedAndLogged) {
         "huge.png": {"rect": [4294967296, 0, 1, 1]},
         "overflow.png": {"rect": [1, 1, 2147483647, 1]},
         "no rect.png": {"size": [1, 1]},
+        "size alone.png": {"rect": [0, 0, 1, 1], "sourceSize": [2, 2]},
+        "offset alone.png": {"rect": [0, 0, 1, 1], "offset": [0, 0]},
+        "past the frame.png": {"rect": [0, 0, 2, 2], "sourceSize": [3, 3], "offset": [2, 0]},
+        "frame too small.png": {"rect": [0, 0, 2, 2], "sourceSize": [1, 2], "offset": [0, 0]},
+        "negative offset.png": {"rect": [0, 0, 1, 1], "sourceSize": [3, 3], "offset": [-1, 0]},
         "": {"rect": [0, 0, 1, 1]}}})");
     ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
     ASSERT_NE(frames().find("good.png"), nullptr);
     EXPECT_EQ(frames().find("good.png")->rect(), (PixelRect{2, 3, 8, 7}));
-    for (const char* bad : {"outside.png", "negative.png", "empty.png", "fraction.png", "short.png",
-                            "text.png", "huge.png", "overflow.png", "no rect.png"}) {
+    for (const char* bad :
+         {"outside.png", "negative.png", "empty.png", "fraction.png", "short.png", "text.png",
+          "huge.png", "overflow.png", "no rect.png", "size alone.png", "offset alone.png",
+          "past the frame.png", "frame too small.png", "negative offset.png"}) {
         EXPECT_TRUE(logged(std::string("frame '") + bad + "' skipped")) << bad;
         EXPECT_EQ(frames().find(bad), nullptr) << bad;
     }

@@ -127,6 +127,57 @@ TEST_F(TextureCacheTest, DeterministicDeliveryGivesOnePerCallInRequestOrder) {
     EXPECT_EQ(completed.size(), names.size());
 }
 
+// Requests naming an image already on its way share its one decode: a synchronous load meanwhile
+// takes that decode too, and once the file is gone nothing could have decoded it again. The
+// completions still arrive one each, in their turn, all with that texture, even when an earlier
+// completion empties the cache.
+TEST_F(TextureCacheTest, RequestsForOneImageShareOneDecode) {
+    struct Case {
+        bool loaderThreads;
+        bool deterministic;
+    } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loader threads " << c.loaderThreads
+                                        << ", deterministic " << c.deterministic);
+        TextureCache cache;
+        cache.setLoaderThread(c.loaderThreads, /*budgetSeconds=*/60);
+        cache.setDeterministicDelivery(c.deterministic);
+        writePng("a.png", 3, 2);
+        writePng("b.png", 2, 2);
+        std::vector<std::pair<std::string, Ptr<Texture>>> got;
+        const std::vector<std::string> names = {"a.png", "b.png", "a.png", "a.png"};
+        for (const std::string& name : names)
+            cache.addImageAsync(name, [&, name](Texture* texture) {
+                got.emplace_back(name, texture);
+                if (got.size() == 1)
+                    cache.removeAll();
+            });
+        Ptr<Texture> loaded = cache.addImage("a.png");
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->width(), 3);
+        std::filesystem::remove(root / "a.png");
+
+        for (int frame = 0; frame < 20000 && got.size() < names.size(); ++frame) {
+            cache.processCompletions();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(got.size(), names.size());
+        std::multiset<std::string> requested(names.begin(), names.end()), delivered;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const auto& [name, texture] = got[i];
+            delivered.insert(name);
+            if (c.deterministic)
+                EXPECT_EQ(name, names[i]) << i;
+            ASSERT_NE(texture, nullptr) << name;
+            if (name == "a.png")
+                EXPECT_EQ(texture, loaded);
+        }
+        EXPECT_EQ(delivered, requested);
+        cache.shutdown();
+        engine::AutoreleasePool::drain();
+    }
+}
+
 TEST_F(TextureCacheTest, ShutdownDropsPendingIsRepeatableAndLoadingResumesAfter) {
     writePng("a.png", 2, 2);
     writePng("b.png", 2, 2);
@@ -153,6 +204,10 @@ TEST_F(TextureCacheTest, CompletionMayRequestAndShutDownSafely) {
         cache().shutdown();
     });
     request("b.png"); // dropped by the shutdown above
+    // Both decoded before any delivery (the loaders may finish them in either order), so the
+    // first call delivers both in request order and the shutdown comes between them.
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
     processUntil([&] { return inner == 1; });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int frame = 0; frame < 3; ++frame)

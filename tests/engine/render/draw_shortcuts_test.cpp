@@ -183,6 +183,35 @@ TEST_F(DrawShortcuts, QuarterTurnMovesEveryPixelUnchanged) {
         }
 }
 
+// Pieces as the game's: flat colour inside soft edges. Beside one another, flat areas of other
+// values: opaque, half covered, one that breaks the rgb <= a rule (blending must saturate), and
+// a flat clear one with colour bytes. Flat runs meet at tile edges (multiples of 8) and off them.
+Image flatSheet(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot(x + 0.5 - w * 0.35, y + 0.5 - h * 0.5);
+            const double cover = std::clamp(h * 0.33 - d, 0.0, 1.0);
+            const uint8_t a = static_cast<uint8_t>(cover * 255 + 0.5);
+            if (a)
+                put(image, x, y, a, a, a, a);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = w * 2 / 3; x < w; ++x) {
+            if (y < h / 4)
+                put(image, x, y, 30, 160, 90, 255);
+            else if (y < h / 2)
+                put(image, x, y, 60, 20, 100, 128);
+            else if (y < h * 3 / 4)
+                put(image, x, y, 250, 40, 7, 100);
+            else
+                put(image, x, y, 77, 1, 200, 0);
+        }
+    // One odd pixel makes its tile the only one in a row of flat tiles that is not flat.
+    put(image, std::min(66, w - 1), 3, 31, 161, 91, 255);
+    return image;
+}
+
 // Clear but for a few small islands, which a skip that is too eager misses.
 Image speckled(int w, int h, unsigned seed) {
     Image image(w, h);
@@ -198,7 +227,8 @@ Image speckled(int w, int h, unsigned seed) {
 
 TEST_F(DrawShortcuts, AnyTransformSkipsOnlyWhatAddsNothing) {
     Ptr<Texture> sheets[] = {Texture::create(sparseSheet(77, 66, 2)),
-                             Texture::create(speckled(77, 66, 5))};
+                             Texture::create(speckled(77, 66, 5)),
+                             Texture::create(flatSheet(77, 66))};
     std::mt19937 random(11);
     auto any = [&](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -221,7 +251,32 @@ TEST_F(DrawShortcuts, AnyTransformSkipsOnlyWhatAddsNothing) {
         const PixelRect clip =
             i % 2 ? kWhole : PixelRect{int(random() % 40), int(random() % 40), 50, 50};
         const Modulate modulate = i % 3 ? Modulate{} : kTinted;
-        expectSameBytes(*sheets[i / 2 % 2], frame, {m, modulate, clip});
+        expectSameBytes(*sheets[i / 2 % 3], frame, {m, modulate, clip});
+    }
+}
+
+// Scales and flips: what lands on flat tiles is filled with their pixel, the rest filtered; the
+// bytes are those of filtering every pixel. The scales are the game's (a frame 640 or 1080 high,
+// pieces halved, grown for a background), with sub-pixel shifts.
+TEST_F(DrawShortcuts, ScaledDrawsOverFlatTilesGiveTheFilteredBytes) {
+    Ptr<Texture> sheets[] = {Texture::create(flatSheet(90, 96)),
+                             Texture::create(sparseSheet(83, 70, 3))};
+    const std::pair<float, float> scales[] = {
+        {1, 1},  {0.5f, 0.5f},  {1, 0.25f}, {0.5f, 1}, {1.6875f, 1.6875f}, {0.84375f, 0.84375f},
+        {-1, 1}, {0.5f, -0.5f}, {1, 0.99f}, {3, 3}};
+    for (const Ptr<Texture>& sheet : sheets) {
+        const PixelRect frame{0, 0, sheet->image().width, sheet->image().height};
+        for (auto [sx, sy] : scales)
+            for (float shift : {0.0f, 0.25f, 0.455f, 0.5f})
+                for (PixelRect clip : {kWhole, PixelRect{9, 13, 41, 37}})
+                    for (Modulate modulate : {Modulate{}, kTinted, Modulate{255, 255, 255, 90}}) {
+                        const Affine m = placed(0, sx, sy, frame, 48 + shift, 47 + shift * 2);
+                        expectSameBytes(*sheet, frame, {m, modulate, clip});
+                    }
+        // Parts of the sheet, so that windows start and end inside tiles.
+        for (PixelRect part : {PixelRect{3, 5, 51, 37}, PixelRect{61, 9, 29, 50}})
+            expectSameBytes(*sheet, part,
+                            {placed(0, 0.75f, 0.75f, part, 40.3f, 44.8f), kTinted, kWhole});
     }
 }
 

@@ -106,6 +106,20 @@ TEST_F(RowKernelsTest, LerpedRowsMatchThePlainLoopsOnEveryVariant) {
                 }
 }
 
+TEST_F(RowKernelsTest, FilledRowsMatchThePlainLoopOnEveryVariant) {
+    for (const NamedKernels& variant : everyRowKernels())
+        for (uint32_t px : {0u, 0xFF000000u, 0x80402010u, 0x12345678u})
+            for (int count : {0, 1, 3, 4, 5, 15, 16, 17, 33, 100}) {
+                // A pixel beyond the row on either side must survive.
+                std::vector<uint8_t> expected = randomPixels(count + 2, random), got = expected;
+                plain.fillRow(expected.data() + 4, count, px);
+                variant.kernels->fillRow(got.data() + 4, count, px);
+                ASSERT_EQ(got, expected) << variant.name << ", pixel " << px << ", " << count;
+                for (int i = 1; i <= count; ++i)
+                    ASSERT_EQ(load(&got[i * 4]), px) << variant.name << ", " << count;
+            }
+}
+
 // The taps' pair form (a clamped tap reads its neighbour with weight 0, or 256 from the left)
 // gives what tap() itself says: i0 weighted 256 - f, i1 weighted f.
 TEST_F(RowKernelsTest, ResampledRowsMatchTheTapsOnEveryVariant) {

@@ -102,7 +102,7 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     const char* cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     if (!std::filesystem::exists(cjk))
         GTEST_SKIP() << "no CJK font here";
-    installFont(Label::kDefaultFontFile, cjk);
+    installFont(kDefaultFont, cjk);
     scene->addChild(ColorLayer::create({255, 255, 255, 255}));
     Label* label = Label::createWithSystemFont("00:12", "", 32);
     label->setPosition({400, 300});
@@ -123,10 +123,10 @@ TEST_F(DamageTest, TextAndSliderPartsRedrawToTheSamePixels) {
     slider->setPercent(80);
     frames(1);
     expectSameAsFullRedraw("the slider's percent");
-    touch(TouchPhase::Began, {480, 100});
+    sendTouch(TouchPhase::Began, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb pressed");
-    touch(TouchPhase::Ended, {480, 100});
+    sendTouch(TouchPhase::Ended, {480, 100});
     frames(1);
     expectSameAsFullRedraw("the slider's thumb released");
 }

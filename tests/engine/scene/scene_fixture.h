@@ -28,10 +28,14 @@ protected:
             engine::Director::instance().advance(kFrame);
     }
 
-    void tap(engine::Vec2 p) {
-        auto& director = engine::Director::instance();
-        director.handleTouchInDesign(engine::TouchPhase::Began, p);
-        director.handleTouchInDesign(engine::TouchPhase::Ended, p);
+    // Touches at design points without running a frame (drive::tap, by contrast, runs the frames
+    // a script's tap runs): one phase, or down and up at once.
+    static void sendTouch(engine::TouchPhase phase, engine::Vec2 p) {
+        engine::Director::instance().handleTouchInDesign(phase, p);
+    }
+    static void sendTouchDownUp(engine::Vec2 p) {
+        sendTouch(engine::TouchPhase::Began, p);
+        sendTouch(engine::TouchPhase::Ended, p);
     }
 
     std::optional<engine::ScopedStage> stage;

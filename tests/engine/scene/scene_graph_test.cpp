@@ -106,7 +106,7 @@ TEST_F(GraphTest, ChildrenDrawByZThenArrivalAndTouchesGoTopmostFirst) {
                                         "mid.enter", "mid.entered", "below.enter", "below.entered",
                                         "below.draw", "low.draw", "mid.draw", "high.draw"}));
     journal.clear();
-    tap({50, 50}); // nobody claims: every listener is offered the touch, topmost first
+    sendTouchDownUp({50, 50}); // nobody claims: every listener is offered the touch, topmost first
     EXPECT_EQ(journal,
               (std::vector<std::string>{"high.began", "mid.began", "low.began", "below.began"}));
 }
@@ -123,11 +123,11 @@ TEST_F(GraphTest, SwallowingClaimStopsTheTouchAndOnlyClaimersSeeItsEnd) {
     top->listen(true, false); // claims but lets the touch go on
     journal.clear();
 
-    tap({20, 20});
+    sendTouchDownUp({20, 20});
     EXPECT_EQ(journal,
               (std::vector<std::string>{"top.began", "middle.began", "top.ended", "middle.ended"}));
     journal.clear();
-    tap({80, 80}); // outside middle's box: it declines, bottom claims
+    sendTouchDownUp({80, 80}); // outside middle's box: it declines, bottom claims
     EXPECT_EQ(journal, (std::vector<std::string>{"top.began", "middle.began", "bottom.began",
                                                  "top.ended", "bottom.ended"}));
 }
@@ -145,10 +145,10 @@ TEST_F(GraphTest, PausedHiddenAndOffStageNodesGetNoTouches) {
     paused->pause();
     hidden->setVisible(false);
     journal.clear();
-    tap({10, 10});
+    sendTouchDownUp({10, 10});
     EXPECT_TRUE(journal.empty());
     paused->resume();
-    tap({10, 10});
+    sendTouchDownUp({10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"paused.began", "paused.ended"}));
 }
 
@@ -254,7 +254,7 @@ TEST_F(GraphTest, TransitionEntersTheNewSceneAtOnceAndDestroysTheOldOneAtTheEnd)
         return true;
     };
     b->addTouchListener(listener);
-    tap({1, 1}); // no touch during the transition
+    sendTouchDownUp({1, 1}); // no touch during the transition
     EXPECT_TRUE(touched.empty());
 
     frames(14);
@@ -263,7 +263,7 @@ TEST_F(GraphTest, TransitionEntersTheNewSceneAtOnceAndDestroysTheOldOneAtTheEnd)
     EXPECT_FALSE(director.isTransitioning());
     EXPECT_EQ(journal, (std::vector<std::string>{"b.enter", "a.exit", "a.destroyed", "b.entered"}));
     EXPECT_EQ(director.getRunningScene(), b);
-    tap({1, 1});
+    sendTouchDownUp({1, 1});
     EXPECT_EQ(touched.size(), 1u);
 }
 

@@ -37,6 +37,8 @@ TEST_F(StageTest, AFreshStageSharesNothingAndThePreviousOneComesBack) {
         Director& director = Director::instance();
         EXPECT_EQ(director.getRunningScene(), nullptr);
         EXPECT_EQ(TextureCache::instance().find(red), nullptr);
+        EXPECT_EQ(Label::getDefaultFontFile(), ""); // the outer stage's is kDefaultFont
+        Label::setDefaultFontFile("fonts/inner.ttf");
         director.runWithScene(Scene::create());
         Sprite* sprite = Sprite::create(red);
         EXPECT_NE(sprite->getTexture(), outerTexture); // loaded afresh, into this stage's cache
@@ -48,6 +50,7 @@ TEST_F(StageTest, AFreshStageSharesNothingAndThePreviousOneComesBack) {
     EXPECT_EQ(Director::instance().getRunningScene(), scene);
     EXPECT_EQ(Director::instance().getFrameCount(), 3u);
     EXPECT_EQ(TextureCache::instance().find(red), outerTexture);
+    EXPECT_EQ(Label::getDefaultFontFile(), kDefaultFont);
     EXPECT_EQ(AutoreleasePool::size(), outerPooled);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/RenderTarget.h"
 #include "scene_fixture.h"
 
@@ -17,8 +18,12 @@
 
 class WidgetTest : public SceneTest {
 protected:
+    // What these tests name as the labels' default font; installFont puts a file there.
+    static constexpr const char* kDefaultFont = "fonts/default.ttf";
+
     void SetUp() override {
         SceneTest::SetUp();
+        engine::Label::setDefaultFontFile(kDefaultFont);
         static int serial = 0;
         root = std::filesystem::temp_directory_path() /
                ("huemind-widgets-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -86,10 +91,6 @@ protected:
             for (int x = 0; x < image.width; ++x)
                 n += keep(image.row(y) + x * 4) ? 1 : 0;
         return n;
-    }
-
-    static void touch(engine::TouchPhase phase, engine::Vec2 p) {
-        engine::Director::instance().handleTouchInDesign(phase, p);
     }
 
     std::filesystem::path root;

@@ -47,7 +47,7 @@ protected:
         if (latin.empty() || cjk.empty())
             GTEST_SKIP() << "needs fonts-comic-neue and fonts-noto-cjk";
         installFont("fonts/Marker Felt.ttf", latin);
-        installFont(Label::kDefaultFontFile, cjk);
+        installFont(kDefaultFont, cjk);
     }
 
     Label* place(Label* label, Vec2 position) {
@@ -87,8 +87,7 @@ TEST_F(LabelTest, SizeInDesignUnitsDoesNotDependOnPixelDensity) {
 }
 
 TEST_F(LabelTest, ChineseTextDrawsInsideItsBoxInTheTextColour) {
-    Label* label =
-        place(Label::createWithTTF("你真厉害！", Label::kDefaultFontFile, 35), {480, 320});
+    Label* label = place(Label::createWithTTF("你真厉害！", kDefaultFont, 35), {480, 320});
     label->setTextColor({255, 0, 0, 255});
     Image image = drawn(scene);
 
@@ -107,7 +106,7 @@ TEST_F(LabelTest, ChineseTextDrawsInsideItsBoxInTheTextColour) {
 }
 
 TEST_F(LabelTest, TintAndOpacityMultiplyTheTextColour) {
-    Label* label = place(Label::createWithTTF("口口口", Label::kDefaultFontFile, 60), {480, 320});
+    Label* label = place(Label::createWithTTF("口口口", kDefaultFont, 60), {480, 320});
     label->setTextColor({255, 255, 255, 255});
     label->setColor({0, 255, 0});
     label->setOpacity(128);
@@ -129,7 +128,7 @@ TEST_F(LabelTest, PlatformFontNamesMapToBundledFontsAndBorrowMissingGlyphs) {
     ASSERT_NE(marker, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(marker->getFontFile(), "fonts/Marker Felt.ttf");
-    EXPECT_EQ(other->getFontFile(), Label::kDefaultFontFile);
+    EXPECT_EQ(other->getFontFile(), kDefaultFont);
 
     // The Latin font has no Chinese glyphs: they come from the default font.
     marker->setString("参考答案");
@@ -146,16 +145,23 @@ TEST_F(LabelTest, MissingFontFallsBackToTheDefaultFont) {
 }
 
 TEST_F(WidgetTest, LabelWithoutAnyFontWorksButShowsNothing) {
-    Label* label = Label::createWithTTF("abc", "fonts/arial.ttf", 30);
-    ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->hasFont());
-    EXPECT_TRUE(logged(Label::kDefaultFontFile));
-    EXPECT_EQ(label->getContentSize(), Size(0, 0));
-    label->setString("still fine");
-    EXPECT_EQ(label->getString(), "still fine");
-    label->setPosition({480, 320});
-    scene->addChild(label);
-    EXPECT_EQ(inkOf(drawn(scene)).count, 0);
+    // The default font named but missing, or none named at all.
+    for (const char* defaultFont : {kDefaultFont, ""}) {
+        SCOPED_TRACE(defaultFont);
+        Label::setDefaultFontFile(defaultFont);
+        logLines.clear();
+        Label* label = Label::createWithTTF("abc", "fonts/arial.ttf", 30);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->hasFont());
+        EXPECT_TRUE(logged(*defaultFont ? defaultFont : "no default font is named"));
+        EXPECT_EQ(label->getContentSize(), Size(0, 0));
+        label->setString("still fine");
+        EXPECT_EQ(label->getString(), "still fine");
+        label->setPosition({480, 320});
+        scene->addChild(label);
+        EXPECT_EQ(inkOf(drawn(scene)).count, 0);
+        label->removeFromParent();
+    }
 }
 
 struct AlignCase {

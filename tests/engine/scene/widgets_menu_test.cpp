@@ -56,12 +56,12 @@ protected:
 constexpr Vec2 kOnA{150, 300}, kOnB{350, 300}, kOutside{250, 300};
 
 TEST_F(MenuTest, ShowsThePressedLookWhileHeldAndActsOnRelease) {
-    touch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Began, kOnA);
     EXPECT_TRUE(a->isSelected());
     EXPECT_EQ(a->currentImage()->getImageName(), "a_down.png");
     EXPECT_TRUE(activated.empty());
 
-    touch(TouchPhase::Ended, kOnA);
+    sendTouch(TouchPhase::Ended, kOnA);
     EXPECT_FALSE(a->isSelected());
     EXPECT_EQ(a->currentImage()->getImageName(), "a.png");
     EXPECT_EQ(activated, std::vector<int>{1});
@@ -96,7 +96,7 @@ TEST_F(MenuTest, ActivatesOnlyWhenReleasedOverTheButtonItBeganOn) {
         SCOPED_TRACE(path.name);
         activated.clear();
         for (auto& [phase, p] : path.steps)
-            touch(phase, p);
+            sendTouch(phase, p);
         EXPECT_EQ(activated, path.activated);
         EXPECT_FALSE(a->isSelected());
         EXPECT_FALSE(b->isSelected());
@@ -104,76 +104,76 @@ TEST_F(MenuTest, ActivatesOnlyWhenReleasedOverTheButtonItBeganOn) {
 }
 
 TEST_F(MenuTest, TheLookFollowsTheFinger) {
-    touch(TouchPhase::Began, kOnA);
-    touch(TouchPhase::Moved, kOnB);
+    sendTouch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Moved, kOnB);
     EXPECT_FALSE(a->isSelected());
     EXPECT_TRUE(b->isSelected());
-    touch(TouchPhase::Moved, kOutside);
+    sendTouch(TouchPhase::Moved, kOutside);
     EXPECT_FALSE(b->isSelected());
-    touch(TouchPhase::Moved, kOnA);
+    sendTouch(TouchPhase::Moved, kOnA);
     EXPECT_TRUE(a->isSelected());
-    touch(TouchPhase::Ended, kOnA);
+    sendTouch(TouchPhase::Ended, kOnA);
 }
 
 TEST_F(MenuTest, DisabledButtonOrMenuLetsTheTouchThrough) {
     listenBelow();
     b->setEnabled(false);
     EXPECT_EQ(b->currentImage()->getImageName(), "off.png");
-    touch(TouchPhase::Began, kOnB);
-    touch(TouchPhase::Ended, kOnB);
+    sendTouch(TouchPhase::Began, kOnB);
+    sendTouch(TouchPhase::Ended, kOnB);
     EXPECT_TRUE(reachedBelow);
     EXPECT_FALSE(b->isSelected());
 
     reachedBelow = false;
     menu->setEnabled(false);
-    touch(TouchPhase::Began, kOnA);
-    touch(TouchPhase::Ended, kOnA);
+    sendTouch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Ended, kOnA);
     EXPECT_TRUE(reachedBelow);
     EXPECT_TRUE(activated.empty());
 
     reachedBelow = false;
     menu->setEnabled(true);
-    touch(TouchPhase::Began, kOnA);
-    touch(TouchPhase::Ended, kOnA);
+    sendTouch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Ended, kOnA);
     EXPECT_FALSE(reachedBelow); // the menu swallows what it claims
     EXPECT_EQ(activated, std::vector<int>{1});
 }
 
 TEST_F(MenuTest, TopmostButtonWins) {
     b->setPosition({170, 300}); // overlaps A's right part, added after A: drawn above it
-    tap({190, 300});
+    sendTouchDownUp({190, 300});
     EXPECT_EQ(activated, std::vector<int>{2});
 
     a->setLocalZOrder(1);
-    tap({190, 300});
+    sendTouchDownUp({190, 300});
     EXPECT_EQ(activated, (std::vector<int>{2, 1}));
 }
 
 TEST_F(MenuTest, HitTestUsesTheScaledBox) {
     a->setScale(0.5f); // 50 x 20 around (150, 300)
-    tap({190, 300});
+    sendTouchDownUp({190, 300});
     EXPECT_TRUE(activated.empty());
-    tap({174, 309});
+    sendTouchDownUp({174, 309});
     EXPECT_EQ(activated, std::vector<int>{1});
 }
 
 TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     Ptr<Menu> watch = menu;
     a->setCallback([this](Ref*) { menu->removeFromParent(); });
-    tap(kOnA);
+    sendTouchDownUp(kOnA);
     EXPECT_EQ(watch->getParent(), nullptr);
     EXPECT_FALSE(a->isSelected());
 }
 
 TEST_F(MenuTest, DescribesLookAndState) {
-    touch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Began, kOnA);
     nlohmann::json out;
     a->describe(out);
     EXPECT_EQ(out["type"], "MenuItemImage");
     EXPECT_EQ(out["image"], "a_down.png");
     EXPECT_EQ(out["selected"], true);
     EXPECT_EQ(out["enabled"], true);
-    touch(TouchPhase::Cancelled, kOnA);
+    sendTouch(TouchPhase::Cancelled, kOnA);
 }
 
 TEST_F(WidgetTest, MissingImagesOfAButton) {
@@ -209,8 +209,8 @@ TEST_F(WidgetTest, MissingImagesOfAButton) {
         menu->setPosition({0, 0});
         button->setPosition({100, 100});
         scene->addChild(menu);
-        touch(TouchPhase::Began, {100, 100});
-        touch(TouchPhase::Ended, {100, 100});
+        sendTouch(TouchPhase::Began, {100, 100});
+        sendTouch(TouchPhase::Ended, {100, 100});
         EXPECT_EQ(pressed, 1) << c.selected;
         menu->removeFromParent();
     }
@@ -279,11 +279,11 @@ TEST_F(WidgetTest, HorizontalAlignmentRowsItemsLeftToRight) {
 }
 
 TEST_F(MenuTest, DrawsTheCurrentLook) {
-    touch(TouchPhase::Began, kOnA);
+    sendTouch(TouchPhase::Began, kOnA);
     Image image = drawn(scene);
     EXPECT_EQ(at(image, 150, 300)[0], 100); // pressed
     EXPECT_EQ(at(image, 350, 300)[0], 200); // normal
-    touch(TouchPhase::Ended, kOnA);
+    sendTouch(TouchPhase::Ended, kOnA);
 }
 
 } // namespace

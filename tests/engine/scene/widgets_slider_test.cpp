@@ -44,23 +44,24 @@ TEST_F(SliderTest, TakesTheTracksHeightAndTheGivenWidth) {
 }
 
 TEST_F(SliderTest, DraggingSendsTheWholePercentUnderTheFinger) {
-    touch(TouchPhase::Began, {380, 320});
+    sendTouch(TouchPhase::Began, {380, 320});
     EXPECT_EQ(events,
               (Events{{SliderEvent::SlideBallDown, 25}, {SliderEvent::PercentChanged, 25}}));
     EXPECT_TRUE(slider->isThumbPressed());
     EXPECT_EQ(slider->currentThumb()->getImageName(), "widgetart/thumb_down.png");
 
     events.clear();
-    touch(TouchPhase::Moved, {479.2f, 300}); // 49.8 % rounds to 50; below the track: only x counts
-    touch(TouchPhase::Moved, {481.9f, 300}); // still 50 %: no event
-    touch(TouchPhase::Moved, {900, 320});    // past the right end
-    touch(TouchPhase::Moved, {100, 320});    // past the left end
+    // 49.8 % rounds to 50; below the track: only x counts
+    sendTouch(TouchPhase::Moved, {479.2f, 300});
+    sendTouch(TouchPhase::Moved, {481.9f, 300}); // still 50 %: no event
+    sendTouch(TouchPhase::Moved, {900, 320});    // past the right end
+    sendTouch(TouchPhase::Moved, {100, 320});    // past the left end
     EXPECT_EQ(events, (Events{{SliderEvent::PercentChanged, 50},
                               {SliderEvent::PercentChanged, 100},
                               {SliderEvent::PercentChanged, 0}}));
 
     events.clear();
-    touch(TouchPhase::Ended, {100, 320});
+    sendTouch(TouchPhase::Ended, {100, 320});
     EXPECT_EQ(events, (Events{{SliderEvent::SlideBallUp, 0}}));
     EXPECT_FALSE(slider->isThumbPressed());
     EXPECT_EQ(slider->currentThumb()->getImageName(), "widgetart/thumb.png");
@@ -79,18 +80,18 @@ TEST_F(SliderTest, SettingThePercentFromCodeSendsNothing) {
 }
 
 TEST_F(SliderTest, TouchesOffTheSliderOrOnADisabledSliderAreNotClaimed) {
-    touch(TouchPhase::Began, {480, 400});
-    touch(TouchPhase::Ended, {480, 400});
+    sendTouch(TouchPhase::Began, {480, 400});
+    sendTouch(TouchPhase::Ended, {480, 400});
     slider->setEnabled(false);
-    touch(TouchPhase::Began, {480, 320});
-    touch(TouchPhase::Ended, {480, 320});
+    sendTouch(TouchPhase::Began, {480, 320});
+    sendTouch(TouchPhase::Ended, {480, 320});
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(slider->getPercent(), 0);
 
     // The thumb reaches above the track and can be taken there.
     slider->setEnabled(true);
-    touch(TouchPhase::Began, {285, 338});
-    touch(TouchPhase::Cancelled, {285, 338});
+    sendTouch(TouchPhase::Began, {285, 338});
+    sendTouch(TouchPhase::Cancelled, {285, 338});
     EXPECT_EQ(events, (Events{{SliderEvent::SlideBallDown, 1},
                               {SliderEvent::PercentChanged, 1},
                               {SliderEvent::SlideBallCancel, 1}}));
