@@ -47,6 +47,25 @@ void Canvas::finishClear() {
     clip_ = clip;
 }
 
+void Canvas::clearAround(PixelRect kept) {
+    if (kept.empty())
+        return;
+    pendingClear_.pending = false;
+    const PixelRect area = pendingClear_.area;
+    const uint32_t px = pixel::premultiply(pendingClear_.color);
+    auto clearRect = [&](int x, int y, int width, int height) {
+        if (width <= 0)
+            return;
+        for (int row = y; row < y + height; ++row)
+            pixel::fillRow(target_.row(row) + static_cast<std::size_t>(x) * 4, width, px);
+    };
+    const int keptBottom = kept.y + kept.height, areaBottom = area.y + area.height;
+    clearRect(area.x, area.y, area.width, kept.y - area.y);
+    clearRect(area.x, kept.y, kept.x - area.x, kept.height);
+    clearRect(kept.x + kept.width, kept.y, area.x + area.width - kept.x - kept.width, kept.height);
+    clearRect(area.x, keptBottom, area.width, areaBottom - keptBottom);
+}
+
 void Canvas::clear(Color4B color) {
     finishClear();
     if (recorded_)
@@ -76,10 +95,10 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
         return;
     }
     auto cov = raster::Coverage::make(canvasFromLocal, {0, 0, size.width, size.height}, clip_);
-    // An opaque fill over all of a pending clear's area overwrites it: the clear is dropped.
-    if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned() &&
-        geometry::intersect(cov->coveredRect(), pendingClear_.area) == pendingClear_.area)
-        pendingClear_.pending = false;
+    // An opaque fill overwrites the part of a pending clear's area it covers: only the rest is
+    // cleared (a colour layer over most of the frame then writes each pixel once).
+    if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned())
+        clearAround(geometry::intersect(cov->coveredRect(), pendingClear_.area));
     finishClear();
     if (!cov)
         return;

@@ -77,6 +77,9 @@ public:
 
 private:
     void finishClear();
+    // Finishes the pending clear everywhere except `kept`, a part of its area that is about to be
+    // overwritten; does nothing when `kept` is empty.
+    void clearAround(PixelRect kept);
 
     Image& target_;
     PixelRect clip_;

@@ -61,6 +61,13 @@ using raster::Coverage;
 using raster::finishRow;
 using raster::Source;
 
+// Runs of one source row for an unscaled copy: copied, or filled with a flat tile's value.
+struct CopyRun {
+    int begin, end;
+    bool flat;
+    uint32_t value;
+};
+
 // Unscaled, integer-translated: each covered pixel is exactly one source pixel.
 void drawCopy(Image& target, PixelRect area, const Source& s, int offsetX, int offsetY,
               const uint32_t* modulate) {
@@ -70,17 +77,35 @@ void drawCopy(Image& target, PixelRect area, const Source& s, int offsetX, int o
                   s.window.row(y) + static_cast<std::size_t>(from) * 4, to - from, modulate);
     };
     const int from = area.x - offsetX, to = from + area.width;
+    // The rows of one tile row inside the visible box have the same runs: found once for them.
+    thread_local std::vector<CopyRun> runs;
+    int runsTileRow = -1;
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
-        if (s.tiles)
-            raster::visibleRunsInRow(
-                *s.tiles, y, from, to, [&](int a, int b) { copy(y, a, b); },
-                [&](int a, int b, uint32_t value) {
-                    raster::blendFlat(target.row(y + offsetY) +
-                                          static_cast<std::size_t>(a + offsetX) * 4,
-                                      b - a, value, modulate);
-                });
-        else
+        if (!s.tiles) {
             copy(y, from, to);
+            continue;
+        }
+        if (y < s.tiles->boxY0 || y >= s.tiles->boxY1)
+            continue;
+        if (y >> raster::AlphaTiles::kShift != runsTileRow) {
+            runsTileRow = y >> raster::AlphaTiles::kShift;
+            runs.clear();
+            raster::visibleRunsInRow(
+                *s.tiles, y, from, to,
+                [&](int a, int b) {
+                    runs.push_back({a, b, false, 0});
+                },
+                [&](int a, int b, uint32_t value) {
+                    runs.push_back({a, b, true, value});
+                });
+        }
+        for (const CopyRun& run : runs)
+            if (run.flat)
+                raster::blendFlat(target.row(y + offsetY) +
+                                      static_cast<std::size_t>(run.begin + offsetX) * 4,
+                                  run.end - run.begin, run.value, modulate);
+            else
+                copy(y, run.begin, run.end);
     }
 }
 

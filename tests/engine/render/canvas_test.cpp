@@ -368,6 +368,23 @@ TEST_F(CanvasTest, LazyClearLeavesTheBytesOfAClear) {
          [](Canvas& c) {
              c.fillRect({5, 8}, Affine::identity(), {9, 8, 7, 255});
          }},
+        {"opaque fill in the middle",
+         [](Canvas& c) {
+             c.fillRect({3, 2}, Affine::translation(2, 3), {9, 8, 7, 255});
+         }},
+        {"opaque fill over the right and lower edges",
+         [](Canvas& c) {
+             c.fillRect({9, 9}, Affine::translation(3, 4), {9, 8, 7, 255});
+         }},
+        {"opaque fill outside the clear",
+         [](Canvas& c) {
+             c.fillRect({1, 1}, Affine::identity(), {9, 8, 7, 255});
+         }},
+        {"opaque fill then an image over it",
+         [&](Canvas& c) {
+             c.fillRect({4, 8}, Affine::translation(1, 0), {9, 8, 7, 255});
+             c.drawImage(source, {0, 0, 5, 4}, Affine{1.5f, 0, 0, 1.5f, 1, 1});
+         }},
         {"translucent fill over all",
          [](Canvas& c) {
              c.fillRect({8, 8}, Affine::identity(), {9, 8, 7, 100});
