@@ -159,6 +159,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
     TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
     TextureCache::instance().setLoaderThread(host.hasLoaderThread());
+    TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())
