@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace engine {
 
@@ -162,14 +163,29 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
+    // A frame of megabytes costs milliseconds the first time its pages are touched: where threads
+    // may be started it is made on one while the game launches, not when the first frame is due.
+    Image frame;
+    auto makeFrame = [&frame, w = host.pixelWidth(), h = host.pixelHeight()] {
+        if (w > 0 && h > 0)
+            frame = Image(w, h);
+    };
+    std::thread frameMaker;
+    if (host.hasLoaderThread())
+        frameMaker = std::thread(makeFrame);
+    else
+        makeFrame();
     if (!session->app_->applicationDidFinishLaunching())
         logf("%s: the game reported that launching failed; running what it set up",
              program.c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
+    if (frameMaker.joinable())
+        frameMaker.join();
     startupTrace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
         host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
+    session->loop_->adoptFrame(std::move(frame));
     return session;
 }
 
