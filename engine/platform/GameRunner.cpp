@@ -124,14 +124,22 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
     ScriptSource script;
     if (!openScript(options, program, script))
         return kExitBadScript;
+    // A frame of megabytes costs milliseconds the first time its pages are touched: it is made
+    // on a thread of its own while the display opens, not when the first frame is due.
+    Image frame;
+    std::thread frameMaker([&frame, w = options.width, h = options.height] {
+        if (w > 0 && h > 0)
+            frame = Image(w, h);
+    });
     std::string error;
     std::unique_ptr<Host> host = openHost(options, error);
+    frameMaker.join();
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return kExitNoDisplay;
     }
     startupTrace::mark("host-open");
-    auto session = GameSession::start(*host, options, program);
+    auto session = GameSession::start(*host, options, program, std::move(frame));
     if (!session)
         return kExitFailed;
     if (!script.stream)
@@ -143,7 +151,7 @@ GameSession::GameSession(Host& host, std::unique_ptr<Application> app)
     : host_(host), app_(std::move(app)) {}
 
 std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& options,
-                                                const std::string& program) {
+                                                const std::string& program, Image frame) {
     std::unique_ptr<Application> app(createApplication());
     if (!app) {
         logf("%s: the game created no application", program.c_str());
@@ -163,29 +171,16 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
-    // A frame of megabytes costs milliseconds the first time its pages are touched: where threads
-    // may be started it is made on one while the game launches, not when the first frame is due.
-    Image frame;
-    auto makeFrame = [&frame, w = host.pixelWidth(), h = host.pixelHeight()] {
-        if (w > 0 && h > 0)
-            frame = Image(w, h);
-    };
-    std::thread frameMaker;
-    if (host.hasLoaderThread())
-        frameMaker = std::thread(makeFrame);
-    else
-        makeFrame();
     if (!session->app_->applicationDidFinishLaunching())
         logf("%s: the game reported that launching failed; running what it set up",
              program.c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
-    if (frameMaker.joinable())
-        frameMaker.join();
     startupTrace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
         host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
-    session->loop_->adoptFrame(std::move(frame));
+    if (frame.width == host.pixelWidth() && frame.height == host.pixelHeight())
+        session->loop_->adoptFrame(std::move(frame));
     return session;
 }
 
