@@ -267,6 +267,11 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
     // library would create an OpenGL context first to see whether one is fast, which costs a
     // driver's load time and memory for nothing. SDL_FRAMEBUFFER_ACCELERATION, when set, wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game reads no typed text, only keys, yet on X the library opens an input method, which
+    // parses the locale's whole table of compose sequences first: a quarter of the start-up
+    // before the first frame on a busy machine. An empty table skips that; a table the user
+    // names is kept.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay("video");
     // Hidden and untitled until the game asks for its view, so it appears with the game's title.
