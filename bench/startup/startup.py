@@ -25,7 +25,8 @@ def measure(build, display, size):
     try:
         ready = game.wait_for_trace(READY)
         rss = game.rss_mb()
-        return {'main': game.trace['main'], 'first-frame': game.trace['first-frame'],
+        return {'main': game.trace['main'], 'host-open': game.trace['host-open'],
+                'launched': game.trace['launched'], 'first-frame': game.trace['first-frame'],
                 'ready': ready, 'rss': rss}
     finally:
         game.close()
@@ -50,13 +51,14 @@ def main():
                 for build in builds:
                     results[(build[0], size)].append(measure(build, display.name, size))
     lines = [f'# medians of {args.runs} interleaved runs; ms from exec, RSS in MB at the ready point']
-    lines.append(f'{"build":<10} {"size":<10} {"main":>6} {"first-frame":>12} {"ready":>7} '
-                 f'{"rss":>6}')
+    lines.append(f'{"build":<10} {"size":<10} {"main":>6} {"host-open":>10} {"launched":>9} '
+                 f'{"first-frame":>12} {"ready":>7} {"rss":>6}')
     for (label, size), runs in results.items():
         def med(key, scale=1000.0):
             return median([r[key] for r in runs]) * scale
-        lines.append(f'{label:<10} {size:<10} {med("main"):6.1f} {med("first-frame"):12.1f} '
-                     f'{med("ready"):7.1f} {med("rss", 1.0):6.1f}')
+        lines.append(f'{label:<10} {size:<10} {med("main"):6.1f} {med("host-open"):10.1f} '
+                     f'{med("launched"):9.1f} {med("first-frame"):12.1f} {med("ready"):7.1f} '
+                     f'{med("rss", 1.0):6.1f}')
     text = '\n'.join(lines) + '\n'
     sys.stdout.write(text)
     if args.out:

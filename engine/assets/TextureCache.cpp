@@ -18,7 +18,7 @@ namespace {
 // Two decode the start-up pictures in about half the time of one; more made the first frames
 // (drawn meanwhile on the main thread) late on a busy machine and kept more decode buffers
 // resident, for little gain.
-int loaderLimit() {
+int machineLoaderLimit() {
     unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, 2u));
 }
@@ -89,9 +89,17 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
     requested_.notify_one();
 }
 
-// Under mutex_.
+void TextureCache::setLoaderLimit(int limit) {
+    std::lock_guard lock(mutex_);
+    loaderLimit_ = std::max(limit, 0);
+    if (!requests_.empty())
+        startLoaderIfIdle();
+}
+
 void TextureCache::startLoaderIfIdle() {
-    if (idleLoaders_ > 0 || static_cast<int>(loaders_.size()) >= loaderLimit())
+    int limit =
+        loaderLimit_ > 0 ? std::min(loaderLimit_, machineLoaderLimit()) : machineLoaderLimit();
+    if (idleLoaders_ > 0 || static_cast<int>(loaders_.size()) >= limit)
         return;
     if (loaders_.empty())
         stopping_ = false;

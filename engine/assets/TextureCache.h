@@ -59,6 +59,11 @@ public:
         decodeBudget_ = budgetSeconds;
     }
 
+    // At most this many loader threads; 0 (the default) leaves it to the machine, two at most. A
+    // raised limit applies at once to the requests already waiting. The game starts with one, so
+    // decoding does not compete with drawing the first frame, and lifts it once that is shown.
+    void setLoaderLimit(int limit);
+
     // Forgets the cached textures (or the one of that name); whoever holds one keeps it alive.
     void removeAll();
     void remove(const std::string& name);
@@ -88,6 +93,7 @@ private:
         int waiting = 0;      // requests not yet delivered
     };
 
+    // Under mutex_.
     void startLoaderIfIdle();
     void loaderLoop();
     static Decoded decodeFile(const std::string& path);
@@ -122,6 +128,7 @@ private:
     std::map<uint64_t, Decoded> results_;
     bool stopping_ = false;
     int idleLoaders_ = 0;
+    int loaderLimit_ = 0;
     std::vector<std::thread> loaders_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/FrameLoop.h"
 
 #include "engine/app/Director.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/platform/StartupTrace.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ void FrameLoop::present(PixelRect changed) {
     if (!presented_) {
         presented_ = true;
         startupTrace::mark("first-frame");
+        // Until now a second loader would only have slowed the first frame down.
+        TextureCache::instance().setLoaderLimit(0);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     Application& app() { return app_; }
     // The frame as it is now, drawn (and presented) first if anything changed since.
     const Image& currentFrame();
+    // Draws into `frame` from now on (made ahead, its memory already touched); drawn whole.
+    void adoptFrame(Image frame) { frame_ = std::move(frame); }
     // The host's surface becomes this size, then everything follows as after a resize event.
     void resizeSurface(int width, int height);
 

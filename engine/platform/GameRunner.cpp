@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace engine {
 
@@ -123,14 +124,22 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
     ScriptSource script;
     if (!openScript(options, program, script))
         return kExitBadScript;
+    // A frame of megabytes costs milliseconds the first time its pages are touched: it is made
+    // on a thread of its own while the display opens, not when the first frame is due.
+    Image frame;
+    std::thread frameMaker([&frame, w = options.width, h = options.height] {
+        if (w > 0 && h > 0)
+            frame = Image(w, h);
+    });
     std::string error;
     std::unique_ptr<Host> host = openHost(options, error);
+    frameMaker.join();
     if (!host) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return kExitNoDisplay;
     }
     startupTrace::mark("host-open");
-    auto session = GameSession::start(*host, options, program);
+    auto session = GameSession::start(*host, options, program, std::move(frame));
     if (!session)
         return kExitFailed;
     if (!script.stream)
@@ -142,7 +151,7 @@ GameSession::GameSession(Host& host, std::unique_ptr<Application> app)
     : host_(host), app_(std::move(app)) {}
 
 std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& options,
-                                                const std::string& program) {
+                                                const std::string& program, Image frame) {
     std::unique_ptr<Application> app(createApplication());
     if (!app) {
         logf("%s: the game created no application", program.c_str());
@@ -159,6 +168,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
     TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
     TextureCache::instance().setLoaderThread(host.hasLoaderThread());
+    TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())
@@ -169,6 +179,8 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     startupTrace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
         host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
+    if (frame.width == host.pixelWidth() && frame.height == host.pixelHeight())
+        session->loop_->adoptFrame(std::move(frame));
     return session;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Host.h"
+#include "engine/render/Image.h"
 
 #include <functional>
 #include <memory>
@@ -28,8 +29,9 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
 class GameSession {
 public:
     // Nothing when the game created no application (logged); `program` prefixes the messages.
+    // `frame`, made ahead while the host opened, is drawn into when it has the host's size.
     static std::unique_ptr<GameSession> start(Host& host, const Options& options,
-                                              const std::string& program);
+                                              const std::string& program, Image frame = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -24,9 +25,16 @@ bool isBackKey(SDL_Keycode key) {
 
 class DesktopHost : public Host {
 public:
-    explicit DesktopHost(SDL_Window* window) : window_(window) {}
+    // The window's surface is new memory the system hands out page by page on first touch: about
+    // 10 ms at 1920 x 1080. A thread of its own paints it black meanwhile, while the game starts
+    // and draws its first frame, instead of the first present paying for it.
+    DesktopHost(SDL_Window* window, SDL_Surface* surface) : window_(window) {
+        surfaceReady_ = std::thread(
+            [surface] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); });
+    }
 
     ~DesktopHost() override {
+        awaitSurface();
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -45,6 +53,7 @@ public:
 
     // The window is sized in points; on a high-DPI screen a point is more than one pixel.
     void resizeSurface(int width, int height) override {
+        awaitSurface(); // the library replaces the surface of a resized window
         int winW = 0, winH = 0;
         SDL_GetWindowSize(window_, &winW, &winH);
         auto [pixW, pixH] = pixelSize();
@@ -59,6 +68,7 @@ public:
     void present(const Image& frame, const PixelRect& changed) override {
         if (frame.empty())
             return;
+        awaitSurface();
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
             SDL_Log("cannot reach the window's surface: %s", SDL_GetError());
@@ -101,6 +111,11 @@ public:
     }
 
 private:
+    void awaitSurface() {
+        if (surfaceReady_.joinable())
+            surfaceReady_.join();
+    }
+
     // The window in physical pixels, as its surface has them (more than its points on high-DPI
     // screens).
     std::pair<int, int> pixelSize() const {
@@ -219,6 +234,7 @@ private:
     bool background_ = false;
     int lastX_ = 0, lastY_ = 0;
     posix::FramePacer pacer_;
+    std::thread surfaceReady_; // until joined, it alone touches the surface's pixels
 };
 
 } // namespace
@@ -251,6 +267,11 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
     // library would create an OpenGL context first to see whether one is fast, which costs a
     // driver's load time and memory for nothing. SDL_FRAMEBUFFER_ACCELERATION, when set, wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game reads no typed text, only keys, yet on X the library opens an input method, which
+    // parses the locale's whole table of compose sequences first: a quarter of the start-up
+    // before the first frame on a busy machine. An empty table skips that; a table the user
+    // names is kept.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", /*overwrite=*/0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return noDisplay("video");
     // Hidden and untitled until the game asks for its view, so it appears with the game's title.
@@ -262,13 +283,14 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
         SDL_Quit();
         return result;
     }
-    if (!SDL_GetWindowSurface(window)) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
         auto result = noDisplay("window surface");
         SDL_DestroyWindow(window);
         SDL_Quit();
         return result;
     }
-    return std::make_unique<DesktopHost>(window);
+    return std::make_unique<DesktopHost>(window, surface);
 }
 
 } // namespace engine

@@ -19,10 +19,31 @@ bool isPlain32(const SDL_PixelFormat& f) {
     return f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
 }
 
+// Shifts known when compiled let the compiler copy many pixels an instruction; displays almost
+// always give one of two layouts.
+template <int Rs, int Gs, int Bs>
+void copyShifted(const Image& frame, PixelRect r, SDL_Surface& surface, uint32_t alpha) {
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* src = frame.row(y) + static_cast<std::size_t>(r.x) * 4;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
+                                                static_cast<std::size_t>(y) * surface.pitch) +
+                    r.x;
+        for (int x = 0; x < r.width; ++x) {
+            const uint8_t* p = src + static_cast<std::size_t>(x) * 4;
+            dst[x] = static_cast<uint32_t>(p[0]) << Rs | static_cast<uint32_t>(p[1]) << Gs |
+                     static_cast<uint32_t>(p[2]) << Bs | alpha;
+        }
+    }
+}
+
 void copyPlain32(const Image& frame, PixelRect r, SDL_Surface& surface) {
     const SDL_PixelFormat& f = *surface.format;
     const uint32_t alpha = f.Amask;
     const int rs = f.Rshift, gs = f.Gshift, bs = f.Bshift;
+    if (rs == 16 && gs == 8 && bs == 0)
+        return copyShifted<16, 8, 0>(frame, r, surface, alpha);
+    if (rs == 0 && gs == 8 && bs == 16)
+        return copyShifted<0, 8, 16>(frame, r, surface, alpha);
     for (int y = r.y; y < r.y + r.height; ++y) {
         const uint8_t* src = frame.row(y) + static_cast<std::size_t>(r.x) * 4;
         auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +

@@ -180,6 +180,39 @@ TEST_F(TextureCacheTest, RequestsForOneImageShareOneDecode) {
     }
 }
 
+// A game starts with one loader and lifts the limit once its first frame is shown: requests
+// waiting then, and those made after, all arrive with their textures.
+TEST_F(TextureCacheTest, LoaderLimitHoldsBackNoRequest) {
+    struct Case {
+        int limit;
+        int liftAfter; // completions before the limit goes back to the machine's; -1 never
+    } cases[] = {{1, -1}, {1, 0}, {1, 3}, {0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", lifted after " << c.liftAfter);
+        TextureCache cache;
+        cache.setLoaderLimit(c.limit);
+        std::vector<std::string> names;
+        for (int i = 0; i < 12; ++i) {
+            names.push_back("p" + std::to_string(i) + ".png");
+            writePng(names.back(), 2 + i, 2);
+        }
+        int done = 0;
+        for (const std::string& name : names)
+            cache.addImageAsync(name, [&](Texture* texture) {
+                EXPECT_NE(texture, nullptr);
+                ++done;
+            });
+        for (int frame = 0; frame < 20000 && done < static_cast<int>(names.size()); ++frame) {
+            if (done >= c.liftAfter && c.liftAfter >= 0)
+                cache.setLoaderLimit(0);
+            cache.processCompletions();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_EQ(done, static_cast<int>(names.size()));
+        cache.shutdown();
+    }
+}
+
 TEST_F(TextureCacheTest, ShutdownDropsPendingIsRepeatableAndLoadingResumesAfter) {
     writePng("a.png", 2, 2);
     writePng("b.png", 2, 2);
