@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
     emscripten node-acorn nodejs chromium # the web build and its browser tests
     optipng # the web package's pictures, recompressed losslessly
+    clang libclang-rt-14-dev # libFuzzer and its sanitizers: scripts/fuzz.sh
 )
 # A nodejs that brings its own npm conflicts with Debian's npm package.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

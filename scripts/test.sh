@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the native suite, then the web
 # build and its browser tests (Debian's Chromium driven by playwright-core, pinned in tests/web).
 # With "asan" as the argument it runs the native suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer instead.
+# UndefinedBehaviorSanitizer instead (the monkey, the kill test and the damaged assets among it),
+# then each fuzz target for a minute (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
@@ -10,6 +11,10 @@ bash scripts/deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
+if [ "$preset" = asan ]; then
+    bash scripts/fuzz.sh 60
+    exit 0
+fi
 [ "$preset" = default ] || exit 0
 
 cmake --preset web >/dev/null

@@ -5,6 +5,7 @@
 // on the web.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,23 @@
 namespace engine {
 
 struct StoredFile {
-    enum class Status { Found, Missing, Unreadable };
+    // NotAFile: something else is at the path (a folder, a pipe, a device), which the store
+    // neither reads nor replaces.
+    enum class Status { Found, Missing, Unreadable, NotAFile };
     Status status = Status::Missing;
-    std::vector<uint8_t> bytes; // Found: the whole file
-    std::string error;          // Unreadable: why, for the log
+    std::vector<uint8_t> bytes; // Found: the whole file (readAtMost: at most limit + 1 bytes)
+    std::string error;          // Unreadable, NotAFile: why, for the log
+};
+
+// Where setAside() first tries to keep a file the store could not read.
+inline std::string damagedPathOf(const std::string& path) {
+    return path + ".damaged";
+}
+
+// Held while a process reads, changes and rewrites a file that other processes share.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
 };
 
 class FileStorage {
@@ -23,11 +37,36 @@ public:
     virtual ~FileStorage() = default;
     // The whole file; a file that does not exist is Missing, not an error. Logs nothing.
     virtual StoredFile read(const std::string& path) = 0;
+    // As read(), but never more than `limit` + 1 bytes, so that a larger file shows as such
+    // without being read whole, and never waiting on a pipe. By default read() cut short, for
+    // storage whose entries are bounded anyway.
+    virtual StoredFile readAtMost(const std::string& path, std::size_t limit) {
+        StoredFile file = read(path);
+        if (file.bytes.size() > limit)
+            file.bytes.resize(limit + 1);
+        return file;
+    }
     // Replaces the file at `path` with `content` so that a crash at any moment leaves the old or
     // the new content, never a mixture, and the new content is kept when the call returns. With
     // `keepBackup` the content being replaced becomes backupPathOf(path). On failure logs why,
     // leaves `path` as it was and returns false.
     virtual bool replace(const std::string& path, std::string_view content, bool keepBackup) = 0;
+    // Keeps the file at `path` under a name beside it that nothing uses (it need not stay at
+    // `path`) and returns that name; empty when it cannot. By default the bytes are copied to
+    // damagedPathOf(path).
+    virtual std::string setAside(const std::string& path) {
+        StoredFile file = read(path);
+        std::string aside = damagedPathOf(path);
+        std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        if (file.status != StoredFile::Status::Found || !replace(aside, bytes, false))
+            return {};
+        return aside;
+    }
+    // Waits for, then holds, the lock that other processes writing `path` take too, until the
+    // returned object goes. By default there are no other processes: nothing to wait for.
+    virtual std::unique_ptr<FileLock> lock(const std::string&) {
+        return std::make_unique<FileLock>();
+    }
 };
 
 // Where replace() keeps the previous content.

@@ -12,30 +12,42 @@ namespace {
 // A store larger than this was not written by us.
 constexpr std::size_t kMaxStoreBytes = 16u << 20;
 
-enum class Found { Missing, Damaged, Good };
+enum class Found { Missing, NotAFile, Damaged, Good };
 
 struct Loaded {
     Found found = Found::Missing;
     StoreValues values;
 };
 
-Loaded load(const std::string& path, std::string_view magic) {
-    StoredFile file = platformFileStorage().read(path);
-    if (file.status == StoredFile::Status::Missing)
+// `quiet` leaves out what the log said already (a write that keeps failing).
+Loaded load(const std::string& path, std::string_view magic, bool quiet = false) {
+    StoredFile file = platformFileStorage().readAtMost(path, kMaxStoreBytes);
+    switch (file.status) {
+    case StoredFile::Status::Missing:
         return {};
-    if (file.status == StoredFile::Status::Unreadable) {
-        logf("store: cannot read '%s': %s", path.c_str(), file.error.c_str());
+    case StoredFile::Status::NotAFile:
+        if (!quiet)
+            logf("store: '%s' is %s; it is neither read nor replaced", path.c_str(),
+                 file.error.c_str());
+        return {Found::NotAFile, {}};
+    case StoredFile::Status::Unreadable:
+        if (!quiet)
+            logf("store: cannot read '%s': %s", path.c_str(), file.error.c_str());
         return {Found::Damaged, {}};
+    case StoredFile::Status::Found:
+        break;
     }
     if (file.bytes.size() > kMaxStoreBytes) {
-        logf("store: '%s' is damaged: too large (%zu bytes)", path.c_str(), file.bytes.size());
+        if (!quiet)
+            logf("store: '%s' is damaged: larger than %zu bytes", path.c_str(), kMaxStoreBytes);
         return {Found::Damaged, {}};
     }
     std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     std::string error;
     auto values = decodeStore(text, magic, error);
     if (!values) {
-        logf("store: '%s' is damaged: %s", path.c_str(), error.c_str());
+        if (!quiet)
+            logf("store: '%s' is damaged: %s", path.c_str(), error.c_str());
         return {Found::Damaged, {}};
     }
     return {Found::Good, std::move(*values)};
@@ -49,18 +61,24 @@ void KeyValueStore::setMagic(std::string magic) {
 
 bool KeyValueStore::open(const std::string& path) {
     path_ = path;
-    unsaved_ = false;
+    pending_.clear();
     values_.clear();
+    failureReported_ = false;
+    writable_ = !path_.empty();
     if (path_.empty()) {
         log("store: no store file given; values stay in memory");
         return true;
     }
 
     Loaded main = load(path_, magic_);
-    fileIsGood_ = main.found == Found::Good;
-    if (fileIsGood_) {
+    if (main.found == Found::Good) {
         values_ = std::move(main.values);
         return true;
+    }
+    if (main.found == Found::NotAFile) {
+        writable_ = false;
+        log("store: values stay in memory");
+        return false;
     }
     std::string backupPath = backupPathOf(path_);
     Loaded backup = load(backupPath, magic_);
@@ -91,32 +109,62 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
     }
     auto it = values_.find(key);
     // Unchanged bits are on the disk already, unless an earlier write failed.
-    if (it != values_.end() && std::memcmp(&it->second, &value, sizeof value) == 0 && !unsaved_)
+    if (it != values_.end() && std::memcmp(&it->second, &value, sizeof value) == 0 &&
+        pending_.empty())
         return;
     values_[key] = value;
-    unsaved_ = true;
+    pending_[key] = value;
     save();
 }
 
 void KeyValueStore::flush() {
-    if (unsaved_)
+    if (!pending_.empty())
         save();
 }
 
 bool KeyValueStore::save() {
-    if (path_.empty())
+    if (!writable_)
         return false; // a store in memory only, as open() said
-    if (!platformFileStorage().replace(path_, encodeStore(values_, magic_), fileIsGood_)) {
+    FileStorage& storage = platformFileStorage();
+    // Another instance of the game may have written since: under the lock, start from what the
+    // file holds now and change only the keys changed here.
+    std::unique_ptr<FileLock> lock = storage.lock(path_);
+    Loaded now = load(path_, magic_, failureReported_);
+    bool written = false;
+    if (now.found == Found::NotAFile) {
+        if (!failureReported_)
+            logf("store: '%s' is no longer a file; values stay in memory", path_.c_str());
+    } else {
+        if (now.found == Found::Good)
+            values_ = std::move(now.values);
+        for (const auto& [key, value] : pending_)
+            values_[key] = value;
+        written = now.found != Found::Damaged || keepDamagedAside();
+        // Only a good file may become the backup.
+        written = written &&
+                  storage.replace(path_, encodeStore(values_, magic_), now.found == Found::Good);
         // Said once: storage that refuses (a full disk, a browser without storage) refuses again
         // at every slider step.
-        if (!failureReported_)
+        if (!written && !failureReported_)
             logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
-        failureReported_ = true;
+    }
+    failureReported_ = !written;
+    if (written)
+        pending_.clear();
+    return written;
+}
+
+// Whatever an unreadable store holds may still be worth something to its owner (a best score
+// behind a permission, a file a tool half wrote): never write over it.
+bool KeyValueStore::keepDamagedAside() {
+    std::string aside = platformFileStorage().setAside(path_);
+    if (aside.empty()) {
+        if (!failureReported_)
+            logf("store: cannot keep the unreadable '%s' aside, so it is not written over",
+                 path_.c_str());
         return false;
     }
-    failureReported_ = false;
-    unsaved_ = false;
-    fileIsGood_ = true;
+    logf("store: kept the unreadable '%s' as '%s'", path_.c_str(), aside.c_str());
     return true;
 }
 

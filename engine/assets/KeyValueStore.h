@@ -1,7 +1,8 @@
 #pragma once
 // The persistent store of named 32-bit floats. Every write is on the disk when it returns;
-// a damaged file falls back to the backup of the previous good one, then to an empty store.
-// Main thread only.
+// a damaged file falls back to the backup of the previous good one, then to an empty store, and
+// is kept aside (never overwritten) by the first write. A write changes only its own keys, so
+// two instances of the game sharing a store keep each other's changes. Main thread only.
 
 #include "engine/assets/StoreFormat.h"
 
@@ -27,7 +28,8 @@ public:
     bool open(const std::string& path);
     // 0.0f when absent.
     float getFloat(const std::string& key) const;
-    // Durable when it returns. When the disk refuses the write the value is still kept in
+    // Durable when it returns: under the store's lock the file is read again, this key changed
+    // and the whole written back. When the disk refuses the write the value is still kept in
     // memory (and logged); the next write or flush tries again.
     void setFloat(const std::string& key, float value);
     // Writes are already durable; this retries one that failed.
@@ -37,14 +39,14 @@ public:
 
 private:
     bool save();
+    bool keepDamagedAside();
 
     std::string magic_ = "store";
     std::string path_;
     StoreValues values_;
-    bool unsaved_ = false;
+    StoreValues pending_;          // changed here and not yet written
+    bool writable_ = false;        // a path was given and nothing but a file was found there
     bool failureReported_ = false; // since the last write that succeeded
-    // Whether the file at path_ holds good data: only such a file may replace the backup.
-    bool fileIsGood_ = false;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/FontCheckParts.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -89,17 +90,30 @@ const char* readDirectory(Bytes file, uint64_t at, Directory& dir) {
     return nullptr;
 }
 
-// Every glyph 0 .. glyphs-1 must have horizontal metrics where the library looks for them.
-const char* metricsProblem(Bytes hhea, Bytes hmtx, uint32_t glyphs) {
+// Every glyph 0 .. glyphs-1 must have horizontal metrics where the library looks for them. Line
+// spacing and advances of many ems would make even a short label an image of hundreds of
+// megabytes; no font we draw with comes near the limit.
+const char* metricsProblem(Bytes hhea, Bytes hmtx, uint32_t glyphs, uint32_t unitsPerEm) {
+    constexpr int kMaxEms = 8;
     if (!hhea.has(0, 36))
         return "truncated horizontal header";
+    const int64_t limit = int64_t(kMaxEms) * unitsPerEm;
+    const int64_t lineHeight = int64_t(hhea.s16(4)) - hhea.s16(6) + hhea.s16(8);
+    if (std::abs(int64_t(hhea.s16(4))) > limit || std::abs(int64_t(hhea.s16(6))) > limit ||
+        lineHeight > limit)
+        return "implausible line spacing";
     uint32_t longMetrics = hhea.u16(34);
     if (longMetrics == 0)
         return "no horizontal metrics";
     uint64_t needed = glyphs <= longMetrics
                           ? uint64_t(glyphs) * 4
                           : uint64_t(longMetrics) * 4 + uint64_t(glyphs - longMetrics) * 2;
-    return hmtx.has(0, needed) ? nullptr : "truncated horizontal metrics";
+    if (!hmtx.has(0, needed))
+        return "truncated horizontal metrics";
+    for (uint32_t i = 0; i < std::min(glyphs, longMetrics); ++i)
+        if (hmtx.u16(uint64_t(i) * 4) > limit)
+            return "implausible advance width";
+    return nullptr;
 }
 
 // The encoding record the library settles on: the last Unicode one it knows.
@@ -340,7 +354,8 @@ const char* fontFileProblem(const std::vector<uint8_t>& data, int faceIndex) {
         return "missing or truncated glyph count";
     const uint32_t glyphs = maxp.u16(4);
 
-    if (const char* problem = metricsProblem(dir.find(tag("hhea")), dir.find(tag("hmtx")), glyphs))
+    if (const char* problem =
+            metricsProblem(dir.find(tag("hhea")), dir.find(tag("hmtx")), glyphs, head.u16(18)))
         return problem;
     if (const char* problem = characterMapProblem(dir.find(tag("cmap")), glyphs))
         return problem;

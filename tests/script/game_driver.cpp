@@ -42,6 +42,7 @@ GameDriver::~GameDriver() {
         std::error_code ignored;
         std::filesystem::remove(store_, ignored);
         std::filesystem::remove(store_.string() + ".bak", ignored);
+        std::filesystem::remove(store_.string() + ".lock", ignored);
     }
 }
 

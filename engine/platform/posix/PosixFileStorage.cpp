@@ -1,14 +1,18 @@
-// The store's files on a POSIX file system: whole-file reads, and replacement by a synced
-// temporary file renamed over the old one, with the folder synced after.
+// The store's files on a POSIX file system: bounded whole-file reads of regular files only,
+// replacement by a synced temporary file of a fresh name renamed over the old one (through a
+// symbolic link, over the file it names), with the folder synced after, and a lock file that
+// instances sharing the store take around each write.
 
 #include "engine/assets/FileStorage.h"
 #include "engine/core/Log.h"
-#include "engine/core/ReadFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,9 +21,37 @@ namespace engine {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string folderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
+}
+
+// The file a path stands for: symbolic links followed (a chain of them too), so that writing the
+// store replaces the file a link names instead of the link. Missing targets are fine.
+std::string fileBehind(const std::string& path) {
+    fs::path current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error)) || error)
+            return current.string();
+        fs::path target = fs::read_symlink(current, error);
+        if (error)
+            return current.string();
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current.string(); // a loop of links: replacing the last one read is the best left
+}
+
+bool isRegularOrMissing(const std::string& path, std::string& why) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return true;
+    if (S_ISREG(info.st_mode))
+        return true;
+    why = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+    return false;
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -35,14 +67,17 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-bool writeSynced(const std::string& path, std::string_view content) {
-    // A leftover from an interrupted write is stale; never write through whatever it is.
-    ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// The content in a new file beside `path`, synced; its name, or empty (logged) on failure. The
+// name is fresh each time, so nothing left at any fixed name can block the write.
+std::string writeTemporary(const std::string& path, std::string_view content) {
+    std::string name = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        logf("store: cannot create '%s': %s", path.c_str(), std::strerror(errno));
-        return false;
+        logf("store: cannot create a temporary file beside '%s': %s", path.c_str(),
+             std::strerror(errno));
+        return {};
     }
+    ::fchmod(fd, 0644);
     bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
@@ -50,10 +85,25 @@ bool writeSynced(const std::string& path, std::string_view content) {
         savedErrno = errno;
     }
     if (!ok) {
-        logf("store: cannot write '%s': %s", path.c_str(), std::strerror(savedErrno));
-        ::unlink(path.c_str());
+        logf("store: cannot write '%s': %s", name.c_str(), std::strerror(savedErrno));
+        ::unlink(name.c_str());
+        return {};
     }
-    return ok;
+    return name;
+}
+
+// Temporary files that writers killed mid-write left beside `path`. Only a writer holding the
+// store's lock removes them, so none of them is being written.
+void removeLeftovers(const std::string& path) {
+    std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code error;
+    for (fs::directory_iterator it(folderOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 &&
+            it->is_regular_file(error))
+            fs::remove(it->path(), error);
+    }
 }
 
 enum class Backup { None, Linked, Moved };
@@ -93,41 +143,131 @@ bool syncFolder(const std::string& folder) {
     return ok;
 }
 
-class PosixFileStorage : public FileStorage {
+class PosixFileLock : public FileLock {
 public:
-    StoredFile read(const std::string& path) override;
-    bool replace(const std::string& path, std::string_view content, bool keepBackup) override;
+    explicit PosixFileLock(int fd) : fd_(fd) {}
+    ~PosixFileLock() override {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+
+private:
+    int fd_;
 };
 
-StoredFile PosixFileStorage::read(const std::string& path) {
-    StoredFile file;
-    int errorNumber = 0;
-    if (readWholeFile(path, file.bytes, errorNumber)) {
-        file.status = StoredFile::Status::Found;
-    } else if (errorNumber != ENOENT) {
-        file.status = StoredFile::Status::Unreadable;
-        file.error = std::strerror(errorNumber);
+class PosixFileStorage : public FileStorage {
+public:
+    StoredFile read(const std::string& path) override {
+        return readAtMost(path, std::numeric_limits<std::size_t>::max() - 1);
     }
+    StoredFile readAtMost(const std::string& path, std::size_t limit) override;
+    bool replace(const std::string& path, std::string_view content, bool keepBackup) override;
+    std::string setAside(const std::string& path) override;
+    std::unique_ptr<FileLock> lock(const std::string& path) override;
+
+private:
+    std::string unlockable_; // the last lock file that could not be opened
+};
+
+StoredFile PosixFileStorage::readAtMost(const std::string& path, std::size_t limit) {
+    StoredFile file;
+    // Non-blocking, so that opening a pipe returns at once; it is refused just below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            file.status =
+                errno == EISDIR ? StoredFile::Status::NotAFile : StoredFile::Status::Unreadable;
+            file.error = std::strerror(errno);
+        }
+        return file;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        file.status = StoredFile::Status::NotAFile;
+        file.error = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+        ::close(fd);
+        return file;
+    }
+    file.status = StoredFile::Status::Found;
+    uint8_t chunk[16384];
+    while (file.bytes.size() <= limit) {
+        std::size_t want = std::min(sizeof chunk, limit + 1 - file.bytes.size());
+        ssize_t got = ::read(fd, chunk, want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            file.status = StoredFile::Status::Unreadable;
+            file.error = std::strerror(errno);
+            file.bytes.clear();
+            break;
+        }
+        if (got == 0)
+            break;
+        file.bytes.insert(file.bytes.end(), chunk, chunk + got);
+    }
+    ::close(fd);
     return file;
 }
 
 bool PosixFileStorage::replace(const std::string& path, std::string_view content, bool backup) {
-    std::string folder = folderOf(path);
-    std::error_code ignored; // a folder that cannot be made shows up as a failed create below
-    std::filesystem::create_directories(folder, ignored);
-
-    std::string temporary = path + ".tmp";
-    if (!writeSynced(temporary, content))
+    const std::string target = fileBehind(path);
+    std::string why;
+    if (!isRegularOrMissing(target, why)) {
+        logf("store: will not replace '%s': it is %s", target.c_str(), why.c_str());
         return false;
-    Backup kept = backup ? keepBackup(path) : Backup::None;
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        logf("store: cannot replace '%s': %s", path.c_str(), std::strerror(errno));
+    }
+    std::string folder = folderOf(target);
+    std::error_code ignored; // a folder that cannot be made shows up as a failed create below
+    fs::create_directories(folder, ignored);
+
+    removeLeftovers(target);
+    std::string temporary = writeTemporary(target, content);
+    if (temporary.empty())
+        return false;
+    Backup kept = backup ? keepBackup(target) : Backup::None;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        logf("store: cannot replace '%s': %s", target.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         if (kept == Backup::Moved)
-            ::rename(backupPathOf(path).c_str(), path.c_str());
+            ::rename(backupPathOf(target).c_str(), target.c_str());
         return false;
     }
     return syncFolder(folder);
+}
+
+std::string PosixFileStorage::setAside(const std::string& path) {
+    const std::string target = fileBehind(path);
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = damagedPathOf(target) + (n == 1 ? "" : "-" + std::to_string(n));
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) == 0)
+            continue; // taken; an older one is kept too
+        if (::rename(target.c_str(), aside.c_str()) != 0)
+            break;
+        syncFolder(folderOf(target));
+        return aside;
+    }
+    logf("store: cannot move '%s' aside: %s", target.c_str(), std::strerror(errno));
+    return {};
+}
+
+std::unique_ptr<FileLock> PosixFileStorage::lock(const std::string& path) {
+    const std::string target = fileBehind(path);
+    std::error_code ignored;
+    fs::create_directories(folderOf(target), ignored);
+    std::string name = target + ".lock";
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // Without the lock file a write still goes ahead; only a race with another instance
+        // could then lose its change. Said once a path: every slider step would say it again.
+        if (name != unlockable_)
+            logf("store: cannot open the lock '%s': %s", name.c_str(), std::strerror(errno));
+        unlockable_ = name;
+        return std::make_unique<PosixFileLock>(-1);
+    }
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return std::make_unique<PosixFileLock>(fd);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "assets_fixture.h"
 #include "engine/assets/KeyValueStore.h"
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -270,14 +272,195 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& path) {
                                   ::chmod(std::filesystem::path(path).parent_path().c_str(), 0755);
                               }},
-                      Blocker{"temporary file's place taken",
-                              [](const std::string& path) {
-                                  std::filesystem::create_directories(path + ".tmp/full");
-                                  return true;
+                      // Binds root too; the signal would otherwise end the process.
+                      Blocker{"file size limit",
+                              [](const std::string&) {
+                                  std::signal(SIGXFSZ, SIG_IGN);
+                                  struct rlimit limit {};
+                                  ::getrlimit(RLIMIT_FSIZE, &limit);
+                                  limit.rlim_cur = 8;
+                                  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
                               },
-                              [](const std::string& path) {
-                                  std::filesystem::remove_all(path + ".tmp");
+                              [](const std::string&) {
+                                  struct rlimit limit {};
+                                  ::getrlimit(RLIMIT_FSIZE, &limit);
+                                  limit.rlim_cur = limit.rlim_max;
+                                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                                  std::signal(SIGXFSZ, SIG_DFL);
                               }}),
-    [](const auto& info) { return std::string(info.index == 0 ? "ReadOnlyFolder" : "TmpTaken"); });
+    [](const auto& info) { return std::string(info.index == 0 ? "ReadOnlyFolder" : "SizeLimit"); });
+
+// What may stand at the store's path instead of a store the game wrote. The game opens it, writes
+// a score, and must neither hang, nor read without end, nor destroy what was there.
+struct PathCase {
+    const char* what;
+    std::function<bool(const std::string& path)> prepare; // false: cannot be set up here
+    bool opens;                                           // what open() answers
+    const char* logged;                                   // a part of what the log must say
+    std::function<void(const std::string& path)> holds;   // after the write
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+bool isFifo(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+std::string fileText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string kGarbage("\x89PNG\0\0\xff", 7);
+constexpr std::uintmax_t kTooLarge = (16u << 20) + 1;
+
+class StorePathTest : public StoreTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(StorePathTest, NeitherHangsNorDestroysWhatIsThere) {
+    const PathCase& c = GetParam();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (!c.prepare(path))
+        GTEST_SKIP() << c.what << " cannot be set up here";
+    logLines.clear();
+    EXPECT_EQ(reopen(), c.opens);
+    if (c.logged) {
+        EXPECT_TRUE(logged(c.logged)) << c.logged;
+    }
+    store().setFloat("score", 42.0f);
+    EXPECT_EQ(store().getFloat("score"), 42.0f); // in memory at least
+    c.holds(path);
+}
+
+auto readsBack(float expected) {
+    return [expected](const std::string& path) {
+        KeyValueStore again;
+        again.setMagic("test-store");
+        EXPECT_TRUE(again.open(path));
+        EXPECT_EQ(again.getFloat("score"), expected);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StorePathTest,
+    ::testing::Values(
+        PathCase{"a pipe",
+                 [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }, false,
+                 "not a regular file", [](const std::string& path) { EXPECT_TRUE(isFifo(path)); }},
+        PathCase{"a link to an endless device",
+                 [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; },
+                 false, "not a regular file",
+                 [](const std::string& path) {
+                     EXPECT_TRUE(std::filesystem::is_symlink(path));
+                     EXPECT_FALSE(std::filesystem::exists("/dev/zero.lock"));
+                 }},
+        PathCase{"a folder",
+                 [](const std::string& path) { return std::filesystem::create_directory(path); },
+                 false, "a folder",
+                 [](const std::string& path) { EXPECT_TRUE(std::filesystem::is_directory(path)); }},
+        PathCase{"a file larger than any store",
+                 [](const std::string& path) {
+                     std::ofstream(path).put('x');
+                     std::filesystem::resize_file(path, kTooLarge); // sparse: quick to make
+                     return true;
+                 },
+                 false, "larger than",
+                 [](const std::string& path) {
+                     EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), kTooLarge);
+                     readsBack(42.0f)(path);
+                 }},
+        PathCase{"a damaged file without a backup",
+                 [](const std::string& path) {
+                     std::ofstream(path, std::ios::binary) << kGarbage;
+                     return true;
+                 },
+                 false, "damaged",
+                 [](const std::string& path) {
+                     EXPECT_EQ(fileText(path + ".damaged"), kGarbage);
+                     readsBack(42.0f)(path);
+                 }},
+        PathCase{"a store nobody may read",
+                 [](const std::string& path) {
+                     std::ofstream(path, std::ios::binary) << "test-store 1\n";
+                     ::chmod(path.c_str(), 0);
+                     return !std::ifstream(path).good(); // root reads it anyway
+                 },
+                 false, "cannot read",
+                 [](const std::string& path) {
+                     EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+                     readsBack(42.0f)(path);
+                 }},
+        PathCase{"a folder where the temporary file used to go",
+                 [](const std::string& path) {
+                     return std::filesystem::create_directories(path + ".tmp/full");
+                 },
+                 true, nullptr, readsBack(42.0f)},
+        PathCase{"a link to the store elsewhere",
+                 [](const std::string& path) {
+                     auto target = std::filesystem::path(path).parent_path() / "elsewhere" / "real";
+                     std::filesystem::create_directories(target.parent_path());
+                     return ::symlink("elsewhere/real", path.c_str()) == 0;
+                 },
+                 true, nullptr,
+                 [](const std::string& path) {
+                     EXPECT_TRUE(std::filesystem::is_symlink(path));
+                     auto target = std::filesystem::path(path).parent_path() / "elsewhere" / "real";
+                     EXPECT_NE(fileText(target.string()).find("score"), std::string::npos);
+                     readsBack(42.0f)(path);
+                 }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+// Two copies of the game on one store: each write changes only its own key.
+TEST_F(StoreTest, TwoInstancesKeepEachOthersChanges) {
+    KeyValueStore other;
+    other.setMagic("test-store");
+    reopen();
+    other.open(path);
+    store().setFloat("memorise", 5.0f);
+    other.setFloat("best", 300.0f);
+    store().setFloat("fill", 7.0f);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(store().getFloat("memorise"), 5.0f);
+    EXPECT_EQ(store().getFloat("best"), 300.0f);
+    EXPECT_EQ(store().getFloat("fill"), 7.0f);
+}
+
+// The same with both writing at once, in processes of their own: the lock keeps every write.
+TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
+    constexpr int kWrites = 60;
+    reopen();
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore s;
+            s.setMagic("test-store");
+            s.open(path);
+            for (int i = 0; i < kWrites; ++i)
+                s.setFloat("w" + std::to_string(writer) + "-" + std::to_string(i), float(i + 1));
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(reopen());
+    for (int writer = 0; writer < 2; ++writer)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(store().getFloat("w" + std::to_string(writer) + "-" + std::to_string(i)),
+                      float(i + 1));
+}
 
 } // namespace

@@ -166,11 +166,13 @@ TEST_F(TextureCacheTest, RequestsForOneImageShareOneDecode) {
         for (std::size_t i = 0; i < got.size(); ++i) {
             const auto& [name, texture] = got[i];
             delivered.insert(name);
-            if (c.deterministic)
+            if (c.deterministic) {
                 EXPECT_EQ(name, names[i]) << i;
+            }
             ASSERT_NE(texture, nullptr) << name;
-            if (name == "a.png")
+            if (name == "a.png") {
                 EXPECT_EQ(texture, loaded);
+            }
         }
         EXPECT_EQ(delivered, requested);
         cache.shutdown();

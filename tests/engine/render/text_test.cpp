@@ -171,6 +171,19 @@ TEST_F(FontFiles, BrokenOrMissingFontsGiveNullAndALogLine) {
     if (!real.empty()) {
         paths.push_back(write("truncated.ttf", {real.begin(), real.begin() + 2000}));
         paths.push_back(write("headless.ttf", {real.begin(), real.begin() + 40}));
+        // Lines 30000 units apart, as a fuzzer found: every label would be a giant image.
+        auto u32 = [&](std::size_t at) {
+            return uint32_t(uint8_t(real[at])) << 24 | uint32_t(uint8_t(real[at + 1])) << 16 |
+                   uint32_t(uint8_t(real[at + 2])) << 8 | uint8_t(real[at + 3]);
+        };
+        std::vector<char> spaced = real;
+        for (std::size_t table = 12; table + 16 <= real.size(); table += 16)
+            if (std::string(&real[table], 4) == "hhea") {
+                spaced[u32(table + 8) + 4] = char(0x75);
+                spaced[u32(table + 8) + 5] = char(0x30);
+                break;
+            }
+        paths.push_back(write("spaced.ttf", spaced));
     }
     for (const std::string& path : paths) {
         log_.clear();
