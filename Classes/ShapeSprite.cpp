@@ -145,16 +145,15 @@ uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
     if (!frame.getTexture())
         return 0;
     Vec2 p = convertToNodeSpace(world);
-    PixelRect rect = frame.getTextureRect();
+    FrameTrim whole = frame.getFrameTrim();
     // Truncation toward zero; the rectangle step keeps p inside [0, w] x [0, h], give or take
     // rounding, which the clamps absorb.
     auto x = static_cast<unsigned>(std::max(0.0f, p.x));
-    auto y = static_cast<unsigned>(std::max(0.0f, static_cast<float>(rect.height) - p.y));
+    auto y = static_cast<unsigned>(std::max(0.0f, static_cast<float>(whole.height) - p.y));
     // A touch exactly on the right or top edge falls one past the frame: nothing is drawn there.
-    if (x >= static_cast<unsigned>(rect.width) || y >= static_cast<unsigned>(rect.height))
+    if (x >= static_cast<unsigned>(whole.width) || y >= static_cast<unsigned>(whole.height))
         return 0;
-    const Image& image = frame.getTexture()->image();
-    return image.row(rect.y + static_cast<int>(y))[(rect.x + static_cast<int>(x)) * 4 + 3];
+    return frame.frameAlpha(static_cast<int>(x), static_cast<int>(y));
 }
 
 // What tests and dumps read -------------------------------------------------------------------
@@ -163,15 +162,14 @@ uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {
     if (!getTexture())
         return 0;
     Vec2 p = convertToNodeSpace(world);
-    PixelRect rect = getTextureRect();
-    if (p.x < 0 || p.y < 0 || p.x >= rect.width || p.y >= rect.height)
+    FrameTrim whole = getFrameTrim();
+    if (p.x < 0 || p.y < 0 || p.x >= whole.width || p.y >= whole.height)
         return 0;
     int x = static_cast<int>(p.x);
-    int y = static_cast<int>(static_cast<float>(rect.height) - p.y);
-    if (y >= rect.height)
+    int y = static_cast<int>(static_cast<float>(whole.height) - p.y);
+    if (y >= whole.height)
         return 0;
-    const Image& image = getTexture()->image();
-    return image.row(rect.y + y)[(rect.x + x) * 4 + 3];
+    return frameAlpha(x, y);
 }
 
 void ShapeSprite::describe(nlohmann::json& out) const {

@@ -132,6 +132,8 @@ void printDisplayList(const Frame& f) {
         if (c.kind == DrawCall::Kind::Image)
             std::printf(" src %d,%d %dx%d of %dx%d", c.src.x, c.src.y, c.src.width, c.src.height,
                         c.image->width, c.image->height);
+        if (c.kind == DrawCall::Kind::Image && !c.part.empty())
+            std::printf(" part %d,%d %dx%d", c.part.x, c.part.y, c.part.width, c.part.height);
         if (c.kind == DrawCall::Kind::Fill)
             std::printf(" size %gx%g colour %d,%d,%d,%d", c.size.width, c.size.height, c.color.r,
                         c.color.g, c.color.b, c.color.a);
@@ -168,7 +170,9 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
             canvas.fillRect(c.size, c.transform, c.color);
             break;
         case DrawCall::Kind::Image:
-            if (c.texture)
+            if (c.texture && !c.part.empty())
+                canvas.drawImagePart(*c.texture, c.src, c.part, c.transform, c.modulate);
+            else if (c.texture)
                 canvas.drawImage(*c.texture, c.src, c.transform, c.modulate);
             else
                 canvas.drawImage(*c.image, c.src, c.transform, c.modulate);
@@ -287,9 +291,13 @@ bool axisAligned(const Affine& m) {
 // from canvas back to it.
 void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
     const Image& image = *c.image;
-    const int x0 = std::max(c.src.x, 0), y0 = std::max(c.src.y, 0);
-    const int x1 = std::min(c.src.x + c.src.width, image.width);
-    const int y1 = std::min(c.src.y + c.src.height, image.height);
+    // Only the part read, when the call names one (a frame cut to its visible box).
+    const PixelRect read = c.part.empty() ? PixelRect{c.src.x, c.src.y, c.src.width, c.src.height}
+                                          : PixelRect{c.src.x + c.part.x, c.src.y + c.part.y,
+                                                      c.part.width, c.part.height};
+    const int x0 = std::max(read.x, 0), y0 = std::max(read.y, 0);
+    const int x1 = std::min(read.x + read.width, image.width);
+    const int y1 = std::min(read.y + read.height, image.height);
     int tx0 = x1, ty0 = y1, tx1 = x0, ty1 = y0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)

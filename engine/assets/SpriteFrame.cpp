@@ -10,7 +10,17 @@ bool fitsTexture(PixelRect rect, const Texture& texture) {
            rect.height <= texture.height() - rect.y;
 }
 
+bool fitsTrim(PixelRect rect, FrameTrim trim) {
+    return !rect.empty() && trim.offsetX >= 0 && trim.offsetY >= 0 &&
+           rect.width <= trim.width - trim.offsetX && rect.height <= trim.height - trim.offsetY;
+}
+
 SpriteFrame* SpriteFrame::create(Texture* texture, PixelRect rect, std::string name) {
+    return create(texture, rect, {0, 0, rect.width, rect.height}, std::move(name));
+}
+
+SpriteFrame* SpriteFrame::create(Texture* texture, PixelRect rect, FrameTrim trim,
+                                 std::string name) {
     if (!texture) {
         logf("sprite frame '%s': no texture", name.c_str());
         return nullptr;
@@ -21,7 +31,13 @@ SpriteFrame* SpriteFrame::create(Texture* texture, PixelRect rect, std::string n
              texture->height());
         return nullptr;
     }
-    auto* frame = new SpriteFrame(texture, rect, std::move(name));
+    if (!fitsTrim(rect, trim)) {
+        logf("sprite frame '%s': a %dx%d rectangle at (%d, %d) leaves its %dx%d whole frame",
+             name.c_str(), rect.width, rect.height, trim.offsetX, trim.offsetY, trim.width,
+             trim.height);
+        return nullptr;
+    }
+    auto* frame = new SpriteFrame(texture, rect, trim, std::move(name));
     frame->autorelease();
     return frame;
 }

@@ -11,47 +11,37 @@ namespace engine {
 
 namespace {
 
-// Bounds the frames' whole sizes a description may claim, so a damaged one cannot ask for a
-// texture of any size.
+// Bounds the whole sizes a description may claim for its frames, so that a damaged one cannot
+// give sprites of any size.
 constexpr int kWholeSideLimit = 16384;
-constexpr long long kWholePixelLimit = 1LL << 26;
 
-// Sprites draw a frame's whole rectangle, so trimmed frames get their clear margins back: the
-// frames are laid out whole in one column and their trimmed pixels copied into place. Each frame
-// starts on a tile of the texture, with at least two clear pixels around it, as it would in a
-// picture of its own, so that draws of it find as many clear and flat tiles (turned pieces draw
-// twice as fast with them). The frames' rectangles then name their place in the returned
-// texture; nothing when it would be too large.
-constexpr int kAlign = Texture::kTileSide;
-long long alignUp(long long v) {
-    return (v + kAlign - 1) / kAlign * kAlign;
+bool clearPixels(const Image& image, int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+        const uint8_t* p = image.row(row) + static_cast<std::size_t>(x) * 4;
+        if (std::any_of(p, p + static_cast<std::size_t>(width) * 4, [](uint8_t v) { return v; }))
+            return false;
+    }
+    return true;
 }
 
-Texture* wholeFrames(const Texture& trimmed, std::vector<SheetFrame>& frames,
-                     const std::string& sheetName, const std::string& textureName) {
-    long long width = 0, height = kAlign;
-    for (const SheetFrame& frame : frames) {
-        width = std::max<long long>(width, kAlign + frame.sourceWidth + 2LL);
-        height = alignUp(height + frame.sourceHeight + 2LL);
+// A trimmed frame is drawn from the sheet as a part of its whole frame, and filtering clamps at
+// the part's edge; with a clear pixel around its kept box (the sheet leaves one between frames)
+// it clamps onto clear pixels, as the whole frame's clear margin would give. So the frame takes
+// that ring on each side where the whole frame and the texture have room and it is clear.
+void takeClearRing(const Image& image, SheetFrame& frame) {
+    PixelRect& r = frame.rect;
+    if (frame.offsetX > 0 && r.x > 0 && clearPixels(image, r.x - 1, r.y, 1, r.height)) {
+        --r.x, ++r.width, --frame.offsetX;
     }
-    if (width > kWholeSideLimit || height > kWholeSideLimit || width * height > kWholePixelLimit) {
-        logf("sprite sheet '%s': its whole frames would need a %lldx%lld texture; no frames added",
-             sheetName.c_str(), width, height);
-        return nullptr;
+    if (frame.offsetX + r.width < frame.sourceWidth && r.x + r.width < image.width &&
+        clearPixels(image, r.x + r.width, r.y, 1, r.height))
+        ++r.width;
+    if (frame.offsetY > 0 && r.y > 0 && clearPixels(image, r.x, r.y - 1, r.width, 1)) {
+        --r.y, ++r.height, --frame.offsetY;
     }
-    Image whole(static_cast<int>(width), static_cast<int>(height));
-    const Image& source = trimmed.image();
-    int y = kAlign;
-    for (SheetFrame& frame : frames) {
-        const PixelRect& r = frame.rect;
-        for (int row = 0; row < r.height; ++row)
-            std::memcpy(whole.row(y + frame.offsetY + row) + (kAlign + frame.offsetX) * 4,
-                        source.row(r.y + row) + r.x * 4, static_cast<std::size_t>(r.width) * 4);
-        frame.rect = {kAlign, y, frame.sourceWidth, frame.sourceHeight};
-        frame.offsetX = frame.offsetY = 0;
-        y = static_cast<int>(alignUp(y + frame.sourceHeight + 2LL));
-    }
-    return Texture::create(std::move(whole), textureName);
+    if (frame.offsetY + r.height < frame.sourceHeight && r.y + r.height < image.height &&
+        clearPixels(image, r.x, r.y + r.height, r.width, 1))
+        ++r.height;
 }
 
 } // namespace
@@ -80,6 +70,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
                  texture->width(), texture->height(), textureName.c_str());
             continue;
         }
+        if (entry.sourceWidth > kWholeSideLimit || entry.sourceHeight > kWholeSideLimit) {
+            logf("sprite sheet '%s': frame '%s' skipped: its whole size %dx%d is beyond %d px",
+                 sheetName.c_str(), entry.name.c_str(), entry.sourceWidth, entry.sourceHeight,
+                 kWholeSideLimit);
+            continue;
+        }
+        if (entry.trimmed())
+            takeClearRing(texture->image(), entry);
         usable.push_back(std::move(entry));
     }
     bool anyListed = !sheet->frames.empty() || sheet->skipped > 0;
@@ -87,17 +85,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
         logf("sprite sheet '%s': none of its frames is usable; no frames added", sheetName.c_str());
         return false;
     }
-    bool anyTrimmed = std::any_of(usable.begin(), usable.end(),
-                                  [](const SheetFrame& frame) { return frame.trimmed(); });
-    if (anyTrimmed) {
-        texture = wholeFrames(*texture, usable, sheetName, textureName);
-        if (!texture)
-            return false;
-        // Only the whole frames are drawn from; the trimmed image would be held twice.
-        textures_.remove(textureName);
-    }
     for (SheetFrame& frame : usable)
-        frames_[frame.name] = SpriteFrame::create(texture.get(), frame.rect, frame.name);
+        frames_[frame.name] = SpriteFrame::create(
+            texture.get(), frame.rect,
+            {frame.offsetX, frame.offsetY, frame.sourceWidth, frame.sourceHeight}, frame.name);
     loadedSheets_.insert(sheetName);
     return true;
 }

@@ -29,7 +29,7 @@ void Canvas::setClip(PixelRect clip) {
 void Canvas::clearLazily(Color4B color) {
     if (recorded_)
         recorded_->push_back(
-            {DrawCall::Kind::LazyClear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
+            {DrawCall::Kind::LazyClear, clip_, nullptr, nullptr, {}, {}, {}, {}, color, {}});
     finishClear();
     pendingClear_ = {clip_, color, true};
 }
@@ -70,7 +70,7 @@ void Canvas::clear(Color4B color) {
     finishClear();
     if (recorded_)
         recorded_->push_back(
-            {DrawCall::Kind::Clear, clip_, nullptr, nullptr, {}, {}, {}, {}, color});
+            {DrawCall::Kind::Clear, clip_, nullptr, nullptr, {}, {}, {}, {}, color, {}});
     if (clip_.empty())
         return;
     // Each row written from registers: copying the first row would read as much as it writes.
@@ -89,7 +89,8 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
                               canvasFromLocal,
                               {},
                               size,
-                              straightColor});
+                              straightColor,
+                              {}});
     if (straightColor.a == 0) {
         finishClear();
         return;

@@ -32,6 +32,7 @@ struct DrawCall {
     Modulate modulate;                // Image
     Size size;                        // Fill
     Color4B color;                    // the clears, Fill: straight RGBA
+    PixelRect part; // Image: the part of src that is read, in src's own space; empty: all of it
 };
 
 class Canvas {
@@ -68,6 +69,12 @@ public:
     // The same bytes from a texture's image, skipping the parts that the texture knows are clear.
     void drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
                    Modulate modulate = {});
+    // Draws `src` as if only its `part` (in src's own pixel space) held pixels: nothing outside
+    // it is read or covered, and filtering clamps at its edge. Where src is clear outside part
+    // and part's edge pixels are clear or on src's edge, that is the same bytes as drawing all
+    // of src, so a frame cut to its visible box draws as the whole frame did.
+    void drawImagePart(const Texture& texture, PixelRect src, PixelRect part,
+                       const Affine& canvasFromSource, Modulate modulate = {});
 
     // Fills the rectangle [0,w) x [0,h) of a local space mapped by `canvasFromLocal`.
     void fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor);

@@ -125,17 +125,27 @@ struct Prepared {
     int x0, y0, x1, y1; // the visible source rectangle in image pixels
     uint32_t factors;
     bool tinted;
+    int span; // the longer side that the snapping tolerance allows for
 };
 
+// `part`: the part of src that is read, in src's space; empty for all of it.
 std::optional<Prepared> prepare(const Image& image, PixelRect src, const Affine& canvasFromSource,
-                                Modulate modulate, PixelRect clip) {
+                                Modulate modulate, PixelRect clip, PixelRect part = {}) {
     if (modulate.a == 0 || image.empty() ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         return std::nullopt;
+    // A part is snapped as its whole rectangle would be, so that both take the same path.
+    const bool whole = part.empty();
+    if (whole)
+        part = {0, 0, src.width, src.height};
     // Only the part of the source rectangle inside the image is drawn, in the rectangle's space.
-    int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
-    int x1 = static_cast<int>(std::min<int64_t>(int64_t(src.x) + src.width, image.width));
-    int y1 = static_cast<int>(std::min<int64_t>(int64_t(src.y) + src.height, image.height));
+    int64_t px0 = int64_t(src.x) + std::max(part.x, 0), py0 = int64_t(src.y) + std::max(part.y, 0);
+    int64_t px1 = int64_t(src.x) + std::min<int64_t>(int64_t(part.x) + part.width, src.width);
+    int64_t py1 = int64_t(src.y) + std::min<int64_t>(int64_t(part.y) + part.height, src.height);
+    int x0 = static_cast<int>(std::clamp<int64_t>(px0, 0, image.width));
+    int y0 = static_cast<int>(std::clamp<int64_t>(py0, 0, image.height));
+    int x1 = static_cast<int>(std::clamp<int64_t>(px1, 0, image.width));
+    int y1 = static_cast<int>(std::clamp<int64_t>(py1, 0, image.height));
     if (x1 <= x0 || y1 <= y0)
         return std::nullopt;
     raster::SourceRect rect{double(x0 - src.x), double(y0 - src.y), double(x1 - src.x),
@@ -153,7 +163,8 @@ std::optional<Prepared> prepare(const Image& image, PixelRect src, const Affine&
         x1,
         y1,
         pixel::modulateFactors(modulate.r, modulate.g, modulate.b, modulate.a),
-        !modulate.isIdentity()};
+        !modulate.isIdentity(),
+        whole ? std::max(x1 - x0, y1 - y0) : std::max(src.width, src.height)};
 }
 
 // Whether the map is the identity up to snapping: then the covered pixels are exactly the visible
@@ -161,7 +172,7 @@ std::optional<Prepared> prepare(const Image& image, PixelRect src, const Affine&
 bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& offsetX,
                        int& offsetY) {
     // The whole source stays within the snapping tolerance of a 1:1 copy.
-    const double tolerance = 1.0 / (1024.0 * std::max(p.x1 - p.x0, p.y1 - p.y0));
+    const double tolerance = 1.0 / (1024.0 * p.span);
     int ox, oy;
     if (!(std::fabs(m.a - 1) < tolerance && std::fabs(m.d - 1) < tolerance &&
           std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
@@ -174,8 +185,9 @@ bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& o
 
 // Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
 void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
-          const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map) {
-    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip);
+          const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
+          PixelRect part = {}) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip, part);
     if (!p)
         return;
     std::shared_ptr<const raster::WindowTiles> tiles;
@@ -216,6 +228,7 @@ void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFr
                               canvasFromSource,
                               modulate,
                               {},
+                              {},
                               {}});
     finishClear();
     draw(target_, clip_, image, src, canvasFromSource, modulate, nullptr);
@@ -232,9 +245,30 @@ void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canv
                               canvasFromSource,
                               modulate,
                               {},
+                              {},
                               {}});
     finishClear();
     draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles());
+}
+
+void Canvas::drawImagePart(const Texture& texture, PixelRect src, PixelRect part,
+                           const Affine& canvasFromSource, Modulate modulate) {
+    if (part.empty())
+        return;
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &texture.image(),
+                              &texture,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {},
+                              part});
+    finishClear();
+    draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles(),
+         part);
 }
 
 namespace raster {

@@ -100,32 +100,52 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->texture())
         return false;
-    return initWithTexture(frame->texture(), frame->rect(), frame->name());
+    if (!Node::init())
+        return false;
+    show(frame->texture(), frame->rect(), frame->trim(), frame->name());
+    return true;
 }
 
 bool Sprite::initWithTexture(Texture* texture, PixelRect rect, const std::string& imageName) {
     if (!Node::init())
         return false;
-    texture_ = texture;
-    rect_ = rect;
-    imageName_ = imageName;
-    shownKnown_ = false;
-    setContentSize({static_cast<float>(rect.width), static_cast<float>(rect.height)});
+    show(texture, rect, {0, 0, rect.width, rect.height}, imageName);
     return true;
 }
 
-void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame)
-        return;
-    texture_ = frame->texture();
-    rect_ = frame->rect();
-    imageName_ = frame->name();
+void Sprite::show(Texture* texture, PixelRect rect, FrameTrim trim, const std::string& imageName) {
+    texture_ = texture;
+    rect_ = rect;
+    trim_ = trim;
+    imageName_ = imageName;
     shownKnown_ = false;
-    setContentSize({static_cast<float>(rect_.width), static_cast<float>(rect_.height)});
+    setContentSize({static_cast<float>(trim.width), static_cast<float>(trim.height)});
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame)
+        show(frame->texture(), frame->rect(), frame->trim(), frame->name());
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    return SpriteFrame::create(texture_.get(), rect_, imageName_);
+    return SpriteFrame::create(texture_.get(), rect_, trim_, imageName_);
+}
+
+PixelRect Sprite::wholeRect() const {
+    return {rect_.x - trim_.offsetX, rect_.y - trim_.offsetY, trim_.width, trim_.height};
+}
+
+uint8_t Sprite::frameAlpha(int x, int y) const {
+    if (!texture_)
+        return 0;
+    const int tx = x - trim_.offsetX, ty = y - trim_.offsetY;
+    if (tx < 0 || ty < 0 || tx >= rect_.width || ty >= rect_.height)
+        return 0;
+    const Image& image = texture_->image();
+    const int ix = rect_.x + tx, iy = rect_.y + ty;
+    if (ix < 0 || iy < 0 || ix >= image.width || iy >= image.height)
+        return 0;
+    return image.row(iy)[ix * 4 + 3];
 }
 
 Affine Sprite::canvasFromSource(const DrawContext& context, const Affine& world, float boxHeight) {
@@ -141,9 +161,13 @@ Modulate Sprite::modulate() const {
 void Sprite::draw(DrawContext& context, const Affine& world) {
     if (!texture_ || rect_.empty() || getOpacity() == 0)
         return;
-    context.canvas.drawImage(*texture_, rect_,
-                             canvasFromSource(context, world, static_cast<float>(rect_.height)),
-                             modulate());
+    const Affine m = canvasFromSource(context, world, static_cast<float>(trim_.height));
+    if (trim_ == FrameTrim{0, 0, rect_.width, rect_.height})
+        context.canvas.drawImage(*texture_, rect_, m, modulate());
+    else
+        context.canvas.drawImagePart(*texture_, wholeRect(),
+                                     {trim_.offsetX, trim_.offsetY, rect_.width, rect_.height}, m,
+                                     modulate());
 }
 
 void Sprite::findShownPixels() const {
@@ -158,10 +182,13 @@ void Sprite::findShownPixels() const {
     PixelRect box = nonClearBox(image, rect_);
     if (box.empty())
         return;
+    // Grown within the whole frame: a trimmed frame's clear margin is drawn into as the whole
+    // frame's would be.
+    const PixelRect whole = wholeRect();
     auto grown = [&](PixelRect r) {
         return geometry::intersect({r.x - kFilterReach, r.y - kFilterReach,
                                     r.width + 2 * kFilterReach, r.height + 2 * kFilterReach},
-                                   rect_);
+                                   whole);
     };
     shown_ = grown(box);
     // Bands across the longer side: a turned shape's box is then a few smaller boxes.
@@ -181,9 +208,10 @@ void Sprite::findShownPixels() const {
 }
 
 Rect Sprite::nodeBox(PixelRect pixels) const {
-    // Source rows run down from the top of rect_, node space up from the bottom.
-    return {static_cast<float>(pixels.x - rect_.x),
-            static_cast<float>(rect_.y + rect_.height - (pixels.y + pixels.height)),
+    // Source rows run down from the top of the whole frame, node space up from the bottom.
+    const PixelRect whole = wholeRect();
+    return {static_cast<float>(pixels.x - whole.x),
+            static_cast<float>(whole.y + whole.height - (pixels.y + pixels.height)),
             static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
 }
 

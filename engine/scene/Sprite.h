@@ -23,12 +23,18 @@ public:
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
     virtual bool initWithTexture(Texture* texture, PixelRect rect, const std::string& imageName);
 
-    // Shows another frame; the content size follows the frame.
+    // Shows another frame; the content size follows the whole frame.
     void setSpriteFrame(SpriteFrame* frame);
-    // The current texture and rectangle as a frame (a new auto-released object).
+    // The current texture, rectangle and trim as a frame (a new auto-released object).
     SpriteFrame* getSpriteFrame() const;
     Texture* getTexture() const { return texture_.get(); }
+    // The texture pixels shown: a trimmed frame's visible box, placed in the whole frame by the
+    // trim.
     PixelRect getTextureRect() const { return rect_; }
+    FrameTrim getFrameTrim() const { return trim_; }
+    // The alpha of the whole frame's pixel (x, y) (y down from its top): 0 outside the frame
+    // and outside the trimmed box.
+    uint8_t frameAlpha(int x, int y) const;
     // The file or frame name the sprite shows.
     const std::string& getImageName() const { return imageName_; }
 
@@ -48,9 +54,13 @@ protected:
 
     Ptr<Texture> texture_;
     PixelRect rect_;
+    FrameTrim trim_;
     std::string imageName_;
 
 private:
+    void show(Texture* texture, PixelRect rect, FrameTrim trim, const std::string& imageName);
+    // The whole frame as a rectangle of texture space (it may reach past the texture).
+    PixelRect wholeRect() const;
     // The texture pixels of rect_ that may show, as a whole and in bands: found on first use
     // after the frame changes.
     void findShownPixels() const;

@@ -13,7 +13,11 @@ namespace artgen {
 
 namespace {
 
-constexpr int kPadding = 2;       // transparent gap between frames, so filtering never bleeds
+constexpr int kPadding = 2; // transparent gap between frames, so filtering never bleeds
+// Each frame's kept box is placed where its whole frame would start on a tile of the engine's
+// textures (8 pixels), as it does in a picture of its own: draws then find the same clear and
+// flat tiles (turned pieces draw much faster on flat ones). A box may move by up to kAlign - 1.
+constexpr int kAlign = 8;
 constexpr int kMaxTexture = 4096; // the largest texture we are willing to ship
 
 struct Box {
@@ -49,8 +53,8 @@ bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
         Box box = visibleBox(image);
         stbrp_rect r{};
         r.id = int(names.size());
-        r.w = box.width + kPadding;
-        r.h = box.height + kPadding;
+        r.w = box.width + kPadding + kAlign - 1;
+        r.h = box.height + kPadding + kAlign - 1;
         area += (long long)r.w * r.h;
         widest = std::max(widest, r.w);
         names.push_back(&name);
@@ -97,7 +101,10 @@ bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
             const StraightImage& image = frames.at(name);
             const Box& box = boxes[std::size_t(r.id)];
             // Padding sits before each frame too, so no frame touches the texture's edge.
-            int x = r.x + kPadding / 2, y = r.y + kPadding / 2;
+            auto aligned = [](int from, int offset) {
+                return from + ((offset - from) % kAlign + kAlign) % kAlign;
+            };
+            int x = aligned(r.x + kPadding / 2, box.x), y = aligned(r.y + kPadding / 2, box.y);
             for (int row = 0; row < box.height; ++row)
                 std::memcpy(&texture.rgba[(std::size_t(y + row) * bestWidth + x) * 4],
                             image.pixel(box.x, box.y + row), std::size_t(box.width) * 4);

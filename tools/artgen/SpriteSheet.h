@@ -16,8 +16,9 @@ struct SpriteSheet {
 };
 
 // Packs the frames unrotated, each trimmed to the box of its pixels that are not clear, with at
-// least 2 transparent pixels between them. The description keeps each frame's whole size and
-// where in it the trimmed box sits.
+// least 2 transparent pixels between them, each box placed where its whole frame would start on
+// an 8-pixel tile. The description keeps each frame's whole size and where in it the trimmed box
+// sits.
 // False when they do not fit the largest texture we allow.
 bool packSpriteSheet(const std::map<std::string, StraightImage>& frames,
                      const std::string& textureName, SpriteSheet* sheet);

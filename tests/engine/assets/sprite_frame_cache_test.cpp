@@ -37,58 +37,51 @@ TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
     }
 }
 
-// A trimmed frame keeps only its part that is not clear in the sheet; the frame a sprite gets is
-// whole again: its full size, the kept pixels at their offset, clear around them, and a clear
-// pixel between it and anything else in its texture, as in the sheet.
-TEST_F(SpriteFrameCacheTest, TrimmedFramesComeBackWhole) {
-    engine::Image sheetImage(8, 5);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 8; ++x) {
-            uint8_t* p = sheetImage.row(y) + x * 4;
-            p[0] = static_cast<uint8_t>(10 + x * 20);
-            p[1] = static_cast<uint8_t>(10 + y * 40);
-            p[2] = 77;
-            p[3] = 255;
-        }
+// A trimmed frame is drawn from the sheet itself: its rectangle is the kept box plus the clear
+// ring around it where the whole frame reaches past the box and the sheet's pixel there is
+// clear; its trim places that rectangle in the whole frame.
+TEST_F(SpriteFrameCacheTest, TrimmedFramesStayInTheSheetWithTheirClearRing) {
+    engine::Image sheetImage(12, 8);
+    auto fill = [&](PixelRect r) {
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                uint8_t* p = sheetImage.row(y) + x * 4;
+                p[0] = static_cast<uint8_t>(10 + x * 20);
+                p[1] = static_cast<uint8_t>(10 + y * 30);
+                p[2] = 77;
+                p[3] = 255;
+            }
+    };
+    fill({1, 1, 2, 3}); // a: clear all round
+    fill({5, 1, 3, 2}); // b: whole
+    fill({9, 0, 2, 2}); // c: touches the sheet's top edge
+    fill({5, 5, 2, 2}); // d: its neighbour on the right leaves no clear pixel
+    fill({7, 5, 1, 1});
     ASSERT_TRUE(engine::savePng(sheetImage, (root / "Sheet.png").string()));
     writeText("Sheet.plist", R"({"texture": "Sheet.png", "frames": {
         "a.png": {"rect": [1, 1, 2, 3], "sourceSize": [5, 6], "offset": [2, 1]},
-        "b.png": {"rect": [4, 1, 3, 2]},
-        "c.png": {"rect": [4, 4, 1, 1], "sourceSize": [1, 1], "offset": [0, 0]}}})");
+        "b.png": {"rect": [5, 1, 3, 2]},
+        "c.png": {"rect": [9, 0, 2, 2], "sourceSize": [4, 4], "offset": [1, 1]},
+        "d.png": {"rect": [5, 5, 2, 2], "sourceSize": [3, 3], "offset": [0, 1]}}})");
     ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
 
     struct Case {
         const char* name;
-        int width, height;    // the whole frame
-        int offsetX, offsetY; // where the kept pixels sit in it
-        PixelRect kept;       // in the sheet
-    } cases[] = {{"a.png", 5, 6, 2, 1, {1, 1, 2, 3}},
-                 {"b.png", 3, 2, 0, 0, {4, 1, 3, 2}},
-                 {"c.png", 1, 1, 0, 0, {4, 4, 1, 1}}};
+        PixelRect rect;
+        engine::FrameTrim trim;
+    } cases[] = {{"a.png", {0, 0, 4, 5}, {1, 0, 5, 6}},
+                 {"b.png", {5, 1, 3, 2}, {0, 0, 3, 2}},
+                 {"c.png", {8, 0, 4, 3}, {0, 1, 4, 4}},
+                 {"d.png", {5, 4, 2, 3}, {0, 0, 3, 3}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SpriteFrame* frame = frames().find(c.name);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->size(), engine::Size(c.width, c.height));
-        const engine::Image& image = frame->texture()->image();
-        PixelRect r = frame->rect();
-        ASSERT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.width + 1 <= image.width &&
-                    r.y + r.height + 1 <= image.height);
-        int wrong = 0;
-        for (int y = r.y - 1; y <= r.y + r.height; ++y)
-            for (int x = r.x - 1; x <= r.x + r.width; ++x) {
-                int kx = x - r.x - c.offsetX, ky = y - r.y - c.offsetY;
-                bool kept = kx >= 0 && ky >= 0 && kx < c.kept.width && ky < c.kept.height;
-                const uint8_t* got = image.row(y) + x * 4;
-                static const uint8_t clear[4] = {0, 0, 0, 0};
-                const uint8_t* want =
-                    kept ? sheetImage.row(c.kept.y + ky) + (c.kept.x + kx) * 4 : clear;
-                wrong += std::memcmp(got, want, 4) != 0;
-            }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(frame->rect(), c.rect);
+        EXPECT_EQ(frame->trim(), c.trim);
+        EXPECT_EQ(frame->size(), engine::Size(c.trim.width, c.trim.height));
+        EXPECT_EQ(frame->texture(), textures.find("Sheet.png"));
     }
-    // The trimmed sheet is not kept beside the whole frames.
-    EXPECT_EQ(textures.find("Sheet.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedSheetAddsNothing) {

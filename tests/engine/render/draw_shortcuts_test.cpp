@@ -255,6 +255,55 @@ TEST_F(DrawShortcuts, AnyTransformSkipsOnlyWhatAddsNothing) {
     }
 }
 
+// A frame cut to its visible box, kept in a sheet with one clear pixel around it and other
+// frames' pixels right beyond, drawn as a part of its whole frame: the whole frame's bytes, on
+// every path (moved, scaled, flipped, turned, tinted, clipped).
+TEST_F(DrawShortcuts, CutFrameDrawnAsItsPartGivesTheWholeFramesBytes) {
+    const Image content = sparseSheet(50, 44, 3);
+    const PixelRect box{20, 2, 28, 26}; // kept: visible pixels on its edges
+    Image whole(58, 52);
+    for (int y = 0; y < box.height; ++y)
+        std::copy_n(content.row(box.y + y) + box.x * 4, box.width * 4, whole.row(10 + y) + 12 * 4);
+    const PixelRect kept{12, 10, box.width, box.height}; // where in the whole frame
+    // The sheet: the box at (21, 17), so its whole frame starts at (9, 7); opaque pixels fill
+    // everything but the box's clear ring.
+    Image sheet(70, 60);
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x)
+            put(sheet, x, y, 200, uint8_t(x), uint8_t(y), 255);
+    const PixelRect ring{20, 16, box.width + 2, box.height + 2};
+    for (int y = ring.y; y < ring.y + ring.height; ++y)
+        std::fill_n(sheet.row(y) + ring.x * 4, ring.width * 4, uint8_t(0));
+    for (int y = 0; y < box.height; ++y)
+        std::copy_n(whole.row(kept.y + y) + kept.x * 4, box.width * 4, sheet.row(17 + y) + 21 * 4);
+    Ptr<Texture> wholeTexture = Texture::create(whole), sheetTexture = Texture::create(sheet);
+    const PixelRect frame{0, 0, whole.width, whole.height};
+    const PixelRect virtualWhole{21 - kept.x, 17 - kept.y, whole.width, whole.height};
+    const PixelRect part{kept.x - 1, kept.y - 1, ring.width, ring.height};
+
+    const DrawCase cases[] = {
+        {Affine::translation(20, 13), {}, kWhole},
+        {Affine::translation(-9, 30), kTinted, kWhole},
+        {placed(0, 1.5f, 1.5f, frame, 48, 48), {}, kWhole},
+        {placed(0, 0.37f, -0.37f, frame, 40, 50), kTinted, kWhole},
+        {placed(0, -1.02f, 1.0125f, frame, 47.3f, 44.6f), {}, kWhole},
+        {placed(90, 1, 1, frame, 48, 48), {}, kWhole},
+        {placed(180, 0.5f, 0.5f, frame, 30, 60), kTinted, kWhole},
+        {placed(30, 1.3f, 1.3f, frame, 50, 45), {}, kWhole},
+        {placed(243.7f, 0.8f, -0.8f, frame, 44, 52), kTinted, {10, 20, 50, 40}},
+    };
+    for (const DrawCase& c : cases) {
+        const Image expected = draw(*wholeTexture, frame, c);
+        Image got = backdrop(kCanvas, kCanvas);
+        {
+            Canvas canvas(got);
+            canvas.setClip(c.clip);
+            canvas.drawImagePart(*sheetTexture, virtualWhole, part, c.m, c.modulate);
+        }
+        EXPECT_EQ(firstDifference(got, expected), "") << describe(c);
+    }
+}
+
 // Scales and flips: what lands on flat tiles is filled with their pixel, the rest filtered; the
 // bytes are those of filtering every pixel. The scales are the game's (a frame 640 or 1080 high,
 // pieces halved, grown for a background), with sub-pixel shifts.

@@ -331,3 +331,59 @@ TEST(DamageMerge, KeepsEveryPixelAndMergesOnlyWhereOneRedrawCostsLittleMore) {
         }
     }
 }
+
+// A frame cut to its visible box (kept in a sheet with a clear pixel around it) against the whole
+// frame it came from: the same size, alpha and drawn bounds, and its damage redraws to the same
+// pixels wherever it moves.
+TEST_F(DamageTest, TrimmedFrameActsAsItsWholeFrame) {
+    Image whole(40, 30), sheet(24, 20);
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0; x < sheet.width; ++x) {
+            uint8_t* p = sheet.row(y) + x * 4;
+            p[0] = 200, p[1] = 40, p[2] = 90, p[3] = 255; // other frames' pixels
+        }
+    const PixelRect box{2, 2, 12, 9}; // in the sheet, the ring around it cleared below
+    for (int y = box.y - 1; y <= box.y + box.height; ++y)
+        std::fill_n(sheet.row(y) + (box.x - 1) * 4, (box.width + 2) * 4, uint8_t(0));
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x) {
+            const auto a = static_cast<uint8_t>(x == 0 || y == box.height - 1 ? 100 : 255);
+            const uint8_t px[4] = {static_cast<uint8_t>(a * x * 20 / 255), 0, a, a};
+            std::copy_n(px, 4, sheet.row(box.y + y) + (box.x + x) * 4);
+            std::copy_n(px, 4, whole.row(15 + y) + (21 + x) * 4);
+        }
+    Ptr<Texture> wholeTexture = Texture::create(whole), sheetTexture = Texture::create(sheet);
+    Ptr<SpriteFrame> cut =
+        SpriteFrame::create(sheetTexture.get(), {1, 1, 14, 11}, {20, 14, 40, 30}, "cut.png");
+    ASSERT_TRUE(cut);
+    Sprite* trimmed = Sprite::createWithSpriteFrame(cut.get());
+    Ptr<Sprite> full = Sprite::createWithTexture(wholeTexture.get());
+    ASSERT_TRUE(trimmed && full);
+    EXPECT_EQ(trimmed->getContentSize(), full->getContentSize());
+    EXPECT_EQ(trimmed->drawnBounds(), full->drawnBounds());
+    for (int y = -1; y <= 30; ++y)
+        for (int x = -1; x <= 40; ++x)
+            ASSERT_EQ(trimmed->frameAlpha(x, y), full->frameAlpha(x, y)) << x << "," << y;
+
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    trimmed->setPosition({300, 300});
+    scene->addChild(trimmed);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+    std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"moved",
+         [&] {
+             trimmed->setPosition({320.5f, 290.25f});
+         }},
+        {"turned and scaled", [&] { trimmed->setRotation(37), trimmed->setScale(2.3f); }},
+        {"flipped and tinted",
+         [&] {
+             trimmed->setScaleX(-1.7f), trimmed->setColor({90, 200, 9});
+         }},
+    };
+    for (auto& [what, change] : steps) {
+        change();
+        frames(1);
+        expectSameAsFullRedraw(what);
+    }
+}
