@@ -6,18 +6,10 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import * as web from './support.mjs';
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 const STORE = 'huemind/store';
 const MEMORISE = 'TIME_SETTING_PIC_RMEBER_KEY';
@@ -37,7 +29,7 @@ function storeText(values) {
 }
 
 async function gameWith(options, { storage = {}, prepare } = {}) {
-  const context = await browser.newContext(options);
+  const context = await env.browser.newContext(options);
   await context.addInitScript((items) => {
     if (sessionStorage.getItem('seeded'))
       return;
@@ -47,7 +39,7 @@ async function gameWith(options, { storage = {}, prepare } = {}) {
   }, storage);
   if (prepare)
     await prepare(context);
-  return { context, page: await web.openGame(context, site.url) };
+  return { context, page: await web.openGame(context, env.site.url) };
 }
 
 describe('a damaged package', () => {
@@ -89,12 +81,12 @@ describe('a damaged package', () => {
   }
 
   test('a package that cannot be fetched shows a plain message', async () => {
-    const context = await browser.newContext(web.desktop);
+    const context = await env.browser.newContext(web.desktop);
     await context.route(/huemind\.data$/, (route) => route.fulfill({ status: 404, body: 'gone' }));
     const page = await context.newPage();
     const lines = [];
     page.on('console', (message) => lines.push(message.text()));
-    await page.goto(site.url);
+    await page.goto(env.site.url);
     await page.waitForSelector('#problem', { state: 'visible' });
     assert.ok(lines.some((l) => l.includes('could not start')), lines.join('\n'));
     await context.close();

@@ -1,18 +1,10 @@
 // The page on a phone and on a desktop: the canvas's backing store, the way to the start menu,
 // a phone held upright, and sizes the game must refuse.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import * as web from './support.mjs';
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 async function canvasSize(page) {
   return page.evaluate(() => {
@@ -30,8 +22,8 @@ describe('the page at a viewport', () => {
   for (const c of cases) {
     test(`${c.name}: the backing store is CSS size x scale and the start menu follows loading`,
       async () => {
-        const context = await browser.newContext(c.options);
-        const page = await web.openGame(context, site.url);
+        const context = await env.browser.newContext(c.options);
+        const page = await web.openGame(context, env.site.url);
         const loading = await web.dump(page);
         assert.equal(loading.frame < 30, true, 'the first frames show the loading scene');
         const state = await web.toStartMenu(page);
@@ -51,8 +43,8 @@ describe('the page at a viewport', () => {
 
 test('a phone held upright shows the game letterboxed with a hint, and turning it fills the screen',
   async () => {
-    const context = await browser.newContext({ ...web.phone, viewport: { width: 390, height: 844 } });
-    const page = await web.openGame(context, site.url);
+    const context = await env.browser.newContext({ ...web.phone, viewport: { width: 390, height: 844 } });
+    const page = await web.openGame(context, env.site.url);
     await web.toStartMenu(page);
     let size = await canvasSize(page);
     assert.equal(size.cssWidth, 390);
@@ -72,12 +64,12 @@ test('a phone held upright shows the game letterboxed with a hint, and turning i
 
 test('a frame shrunk to 0 x 0 is refused with a console line, and the game plays on after', async () => {
   // An embedding page that hides the game's frame: the page inside measures no area at all.
-  const context = await browser.newContext(web.desktop);
+  const context = await env.browser.newContext(web.desktop);
   const page = await context.newPage();
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
-  await page.goto(`${site.url}manifest.webmanifest`); // any page of the same origin
-  await page.setContent(`<iframe id="f" src="${site.url}" style="border:0;width:800px;height:400px"></iframe>`);
+  await page.goto(`${env.site.url}manifest.webmanifest`); // any page of the same origin
+  await page.setContent(`<iframe id="f" src="${env.site.url}" style="border:0;width:800px;height:400px"></iframe>`);
   const game = page.frames()[1];
   await game.waitForFunction(() => window.huemind && window.huemind.dump);
   await game.evaluate(() => window.huemind.ready);

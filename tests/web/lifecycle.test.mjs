@@ -6,27 +6,19 @@ import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSy
   from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { serve } from '../../web/serve.mjs';
 import * as web from './support.mjs';
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 const timer = (state) => web.first(state.scene, 'TimerBar');
 const TIMER_RUNNING = 170;
 
 test('a hidden page runs no frames and the challenge timer stands still until it shows again',
   async () => {
-    const context = await browser.newContext(web.desktop);
-    const page = await web.openGame(context, site.url);
+    const context = await env.browser.newContext(web.desktop);
+    const page = await web.openGame(context, env.site.url);
     await web.toStartMenu(page);
     await web.go(page, 160, 'ChanllegeTypeScene');
     await web.waitFor(page, (s) => timer(s) && timer(s).state === TIMER_RUNNING && timer(s).timeLeft < timer(s).totalTime,
@@ -47,8 +39,8 @@ test('a hidden page runs no frames and the challenge timer stands still until it
   });
 
 test('only what changed is copied to the canvas, and an idle screen copies nothing', async () => {
-  const context = await browser.newContext(web.desktop);
-  const page = await web.openGame(context, site.url);
+  const context = await env.browser.newContext(web.desktop);
+  const page = await web.openGame(context, env.site.url);
   const state = await web.toStartMenu(page);
   await page.waitForTimeout(300);
   const idle = await page.evaluate(() => window.huemind.copies());
@@ -71,8 +63,8 @@ test('only what changed is copied to the canvas, and an idle screen copies nothi
 });
 
 test('the exit button ends the game in the page and offers to play again', async () => {
-  const context = await browser.newContext(web.phone);
-  const page = await web.openGame(context, site.url);
+  const context = await env.browser.newContext(web.phone);
+  const page = await web.openGame(context, env.site.url);
   const state = await web.toStartMenu(page);
   await web.tapNode(page, web.bottomRightButton(state.scene));
   await page.waitForFunction(() => window.huemind.ended());
@@ -88,8 +80,8 @@ test('the exit button ends the game in the page and offers to play again', async
 });
 
 test('Escape and Backspace are the back key, which every screen ignores', async () => {
-  const context = await browser.newContext(web.desktop);
-  const page = await web.openGame(context, site.url);
+  const context = await env.browser.newContext(web.desktop);
+  const page = await web.openGame(context, env.site.url);
   await web.toStartMenu(page);
   await web.go(page, 161, 'HuemindMainScene');
   for (const key of ['Escape', 'Backspace'])
@@ -102,8 +94,8 @@ test('Escape and Backspace are the back key, which every screen ignores', async 
 });
 
 test('after one visit the game loads and plays with the network off', async () => {
-  const context = await browser.newContext(web.desktop);
-  const page = await web.openGame(context, site.url);
+  const context = await env.browser.newContext(web.desktop);
+  const page = await web.openGame(context, env.site.url);
   await web.toStartMenu(page);
   // The worker has cached the build once it controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -137,7 +129,7 @@ test('a new build brings a new cache and the old one is deleted', async () => {
       files.push(path.join(copy, name));
   }
   const served = await serve(copy, 0);
-  const context = await browser.newContext(web.desktop);
+  const context = await env.browser.newContext(web.desktop);
   try {
     const page = await web.openGame(context, served.url);
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -6,21 +6,13 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './support.mjs';
 
 const native = process.env.HUEMIND_NATIVE || path.join(web.root, 'build/huemind-headless');
 const PAGE_SHOTS = '/tmp'; // in the page's own file system
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 // Each script's @SHOTS@ names the folder its `shot` lines write to.
 for (const [name, what] of [['parity.script', 'a walk through memory mode and the challenge'],
@@ -37,9 +29,9 @@ for (const [name, what] of [['parity.script', 'a walk through memory mode and th
       const shots = readdirSync(folder).filter((file) => file.endsWith('.png')).sort();
       assert.equal(shots.length, script.match(/^shot /gm).length, 'every shot was written');
 
-      const context = await browser.newContext({ viewport: { width: 960, height: 640 },
+      const context = await env.browser.newContext({ viewport: { width: 960, height: 640 },
                                                  deviceScaleFactor: 1 });
-      const page = await web.openGame(context, `${site.url}?script`);
+      const page = await web.openGame(context, `${env.site.url}?script`);
       const result = await page.evaluate((text) => window.huemind.runScript(text),
                                          script.replaceAll('@SHOTS@', PAGE_SHOTS));
       assert.equal(result.code, 0, result.err);
@@ -63,8 +55,8 @@ for (const [name, what] of [['parity.script', 'a walk through memory mode and th
 }
 
 test('a malformed script line stops the page\'s run as it stops the native one', async () => {
-  const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
-  const page = await web.openGame(context, `${site.url}?script`);
+  const context = await env.browser.newContext({ viewport: { width: 960, height: 640 } });
+  const page = await web.openGame(context, `${env.site.url}?script`);
   const result = await page.evaluate(() => window.huemind.runScript('frames 2\ntap 1\n'));
   assert.equal(result.code, 2);
   assert.match(result.err, /script line 2/);

@@ -2,24 +2,16 @@
 // a challenge with the mouse to its success and failure dialogs, and settings and the best score
 // kept across a reload.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './support.mjs';
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 const DONE = 100, CONTINUE = 100, NEXT = 131;
 
 test('a memory round played with touch reaches both verdicts', async () => {
-  const context = await browser.newContext(web.phone);
-  const page = await web.openGame(context, site.url);
+  const context = await env.browser.newContext(web.phone);
+  const page = await web.openGame(context, env.site.url);
   await web.toStartMenu(page);
   await web.go(page, 161, 'HuemindMainScene');
   let state = await web.go(page, 2, 'HuemindGameScene'); // normal
@@ -48,8 +40,8 @@ test('a memory round played with touch reaches both verdicts', async () => {
 let profile;
 
 test('a challenge figure painted right scores, and a bar run out ends the run', async () => {
-  profile = await browser.newContext(web.desktop);
-  const page = await web.openGame(profile, site.url);
+  profile = await env.browser.newContext(web.desktop);
+  const page = await web.openGame(profile, env.site.url);
   await web.toStartMenu(page);
   await web.go(page, 160, 'ChanllegeTypeScene');
   // The countdown, then the colours show for the memorise time and clear by themselves.
@@ -88,7 +80,7 @@ test('a challenge figure painted right scores, and a bar run out ends the run', 
 
 test('the memorise time set on the settings screen and the best score survive a reload', async () => {
   assert.ok(profile?.best, 'the challenge ran first');
-  let page = await web.openGame(profile, site.url);
+  let page = await web.openGame(profile, env.site.url);
   await web.toStartMenu(page);
   let state = await web.go(page, 162, 'HuemindSettingScene');
   assert.equal(state.scene.memoriseTime, 0.5);

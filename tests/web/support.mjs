@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serve } from '../../web/serve.mjs';
 
@@ -30,6 +31,21 @@ export async function launch() {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+}
+
+// One browser and one static site for a test file: started before its tests, closed after them.
+// Read `.browser` and `.site` inside the tests.
+export function browserAndSite() {
+  const env = {};
+  before(async () => {
+    env.browser = await launch();
+    env.site = await startSite();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.site?.server.close();
+  });
+  return env;
 }
 
 export async function startSite() {
