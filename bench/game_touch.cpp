@@ -104,22 +104,32 @@ void BM_TapD5Piece(benchmark::State& state) {
     state.SetLabel(std::to_string(taps.size()) + " pieces");
 }
 
-// The challenge during play; each frame the bar moves by one frame's worth of time and nothing
-// else changes (the seconds shown stay the same).
-void BM_ChallengeTimerBarFrame(benchmark::State& state) {
-    ScopedStage stage;
+// A challenge running on the current stage, past its countdown, drawn into `frame`; null (the
+// benchmark skipped) without assets.
+ChanllegeTypeScene* challengeAfterCountdown(benchmark::State& state, Image& frame) {
     if (!prepare(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no assets");
-        return;
+        return nullptr;
     }
     Director& director = Director::instance();
     ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
     director.runWithScene(challenge);
-    Image frame;
-    for (int i = 0; i < 4 * 60; ++i) { // past the countdown
+    for (int i = 0; i < 4 * 60; ++i) {
         director.advance(director.getAnimationInterval());
         director.render(frame);
     }
+    return challenge;
+}
+
+// The challenge during play; each frame the bar moves by one frame's worth of time and nothing
+// else changes (the seconds shown stay the same).
+void BM_ChallengeTimerBarFrame(benchmark::State& state) {
+    ScopedStage stage;
+    Image frame;
+    ChanllegeTypeScene* challenge = challengeAfterCountdown(state, frame);
+    if (!challenge)
+        return;
+    Director& director = Director::instance();
     TimerBar* bar = challenge->getTimerBar();
     if (!bar || bar->getTimeLeft() < 2) {
         state.SkipWithError(bar ? ("time left " + std::to_string(bar->getTimeLeft())).c_str()
@@ -142,18 +152,10 @@ void BM_ChallengeTimerBarFrame(benchmark::State& state) {
 // A frame in which nothing changed, for comparison: the director only finds that out.
 void BM_ChallengeUnchangedFrame(benchmark::State& state) {
     ScopedStage stage;
-    if (!prepare(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("no assets");
-        return;
-    }
-    Director& director = Director::instance();
-    ChanllegeTypeScene* challenge = ChanllegeTypeScene::create();
-    director.runWithScene(challenge);
     Image frame;
-    for (int i = 0; i < 4 * 60; ++i) {
-        director.advance(director.getAnimationInterval());
-        director.render(frame);
-    }
+    if (!challengeAfterCountdown(state, frame))
+        return;
+    Director& director = Director::instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(director.render(frame));
 }
