@@ -83,6 +83,9 @@ public:
     void recordInto(std::vector<DrawCall>* calls) { recorded_ = calls; }
 
 private:
+    // Records the call (an empty `part`: all of `src`), finishes the pending clear and draws.
+    void drawImageCall(const Image& image, const Texture* texture, PixelRect src, PixelRect part,
+                       const Affine& canvasFromSource, Modulate modulate);
     void finishClear();
     // Finishes the pending clear everywhere except `kept`, a part of its area that is about to be
     // overwritten; does nothing when `kept` is empty.

@@ -219,47 +219,27 @@ void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
 
 void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
                        Modulate modulate) {
-    if (recorded_)
-        recorded_->push_back({DrawCall::Kind::Image,
-                              clip_,
-                              &image,
-                              nullptr,
-                              src,
-                              canvasFromSource,
-                              modulate,
-                              {},
-                              {},
-                              {}});
-    finishClear();
-    draw(target_, clip_, image, src, canvasFromSource, modulate, nullptr);
+    drawImageCall(image, nullptr, src, {}, canvasFromSource, modulate);
 }
 
 void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
                        Modulate modulate) {
-    if (recorded_)
-        recorded_->push_back({DrawCall::Kind::Image,
-                              clip_,
-                              &texture.image(),
-                              &texture,
-                              src,
-                              canvasFromSource,
-                              modulate,
-                              {},
-                              {},
-                              {}});
-    finishClear();
-    draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles());
+    drawImageCall(texture.image(), &texture, src, {}, canvasFromSource, modulate);
 }
 
 void Canvas::drawImagePart(const Texture& texture, PixelRect src, PixelRect part,
                            const Affine& canvasFromSource, Modulate modulate) {
-    if (part.empty())
-        return;
+    if (!part.empty())
+        drawImageCall(texture.image(), &texture, src, part, canvasFromSource, modulate);
+}
+
+void Canvas::drawImageCall(const Image& image, const Texture* texture, PixelRect src,
+                           PixelRect part, const Affine& canvasFromSource, Modulate modulate) {
     if (recorded_)
         recorded_->push_back({DrawCall::Kind::Image,
                               clip_,
-                              &texture.image(),
-                              &texture,
+                              &image,
+                              texture,
                               src,
                               canvasFromSource,
                               modulate,
@@ -267,8 +247,8 @@ void Canvas::drawImagePart(const Texture& texture, PixelRect src, PixelRect part
                               {},
                               part});
     finishClear();
-    draw(target_, clip_, texture.image(), src, canvasFromSource, modulate, texture.alphaTiles(),
-         part);
+    draw(target_, clip_, image, src, canvasFromSource, modulate,
+         texture ? texture->alphaTiles() : nullptr, part);
 }
 
 namespace raster {
