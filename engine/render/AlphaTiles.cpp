@@ -2,6 +2,7 @@
 
 #include "engine/core/StdCompat.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/KnownFootprints.h"
 #include "engine/render/detail/PixelMath.h"
 
 #include <algorithm>
@@ -166,6 +167,12 @@ void WindowTiles::build(const AlphaTiles& map, const pixel::Window& w) {
     boxX1 = std::min((tileX0 + maxX + 1) << kShift, w.x1);
     boxY0 = std::max((tileY0 + minY) << kShift, w.y0);
     boxY1 = std::min((tileY0 + maxY + 1) << kShift, w.y1);
+}
+
+const KnownFootprints& WindowTiles::knownFootprints(const pixel::Window& window) const {
+    if (!known)
+        known = std::make_shared<const KnownFootprints>(window);
+    return *known;
 }
 
 std::shared_ptr<const WindowTiles> AlphaTiles::windowTiles(const pixel::Window& w) const {

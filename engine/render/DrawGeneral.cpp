@@ -1,11 +1,13 @@
 // Canvas::drawImage for any affine map: per pixel bilinear filtering, stepping the source
-// position in fixed point. Two shortcuts keep the bytes of the plain loop: runs of canvas pixels
-// whose filter footprint lies in clear source tiles are skipped, those on flat tiles of one
-// value are filled with it, and a row whose every sample
+// position in fixed point. Shortcuts keep the bytes of the plain loop: samples whose footprint
+// is known to give one pixel are filled with it, and those known to give nothing skipped
+// (KnownFootprints.h; without that map, runs over clear or flat tiles); a row whose every sample
 // lands on a pixel centre (a turn by a multiple of 90 degrees, a mirror) is a pure permutation
 // of source pixels, so it is gathered instead of filtered.
 
 #include "engine/render/detail/DrawPaths.h"
+#include "engine/render/detail/KnownFootprints.h"
+#include "engine/render/detail/PixelMath.h"
 #include "engine/render/detail/PixelRows.h"
 #include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/VisibleRuns.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace engine::raster {
@@ -59,6 +62,85 @@ void gatherPixels(uint8_t* out, int count, const pixel::Window& w, int x, int y,
         std::memcpy(out, w.base + at, 4);
 }
 
+// How many samples from one on a footprint at distance d from the other kind (see
+// KnownFootprints) on lie on footprints of its kind: itself and every next one j with
+// j * step < (d - 1) pixels, where step is the larger move per sample of the two axes (then
+// neither axis moves far enough to leave the square around it). Indexed by the map's codes.
+struct Reach {
+    int samples[256];
+
+    Reach(int64_t stepU, int64_t stepV) {
+        const int64_t step = std::max(std::abs(stepU), std::abs(stepV));
+        samples[0] = 1;
+        for (int code = 1; code < 256; ++code) {
+            const int64_t limit = int64_t(KnownFootprints::distanceOf(code) - 1) << 32;
+            int64_t j = step ? static_cast<int64_t>(double(limit) / double(step)) : limit;
+            j = std::min<int64_t>(j, 1 << 24);
+            // The estimate may be one off either way: settle it exactly.
+            while (j > 0 && j * step >= limit)
+                --j;
+            while (step && (j + 1) * step < limit && j < (1 << 24))
+                ++j;
+            samples[code] = static_cast<int>(1 + j);
+        }
+    }
+};
+
+// Known runs shorter than this inside filtered ones are filtered too (the bytes are the same, and
+// a run of its own costs more than it saves).
+constexpr int kShortKnown = 4;
+
+// Splits samples [from, to) of a row by what their footprints read: filter(begin, end) for those
+// that must be filtered, fill(begin, end, value) for runs that all give pixel `value`; runs that
+// give nothing are left out.
+template <class Filter, class Fill>
+void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Window& w,
+               const SampleAxis& u, const SampleAxis& v, int from, int to, Filter&& filter,
+               Fill&& fill) {
+    int filterFrom = -1, fillFrom = -1;
+    uint32_t fillValue = 0;
+    auto endFill = [&](int at) {
+        if (fillFrom >= 0 && fillValue)
+            fill(fillFrom, at, fillValue);
+        fillFrom = -1;
+    };
+    auto endFilter = [&](int at) {
+        if (filterFrom >= 0)
+            filter(filterFrom, at);
+        filterFrom = -1;
+    };
+    for (int k = from; k < to;) {
+        const int64_t x = u.at(k) >> 32, y = v.at(k) >> 32;
+        const int code = known.code(known.index(x, y));
+        const int end = static_cast<int>(std::min<int64_t>(to, int64_t(k) + reach.samples[code]));
+        if (code < KnownFootprints::kKnown) {
+            if (filterFrom < 0) {
+                endFill(k);
+                filterFrom = k;
+            }
+            k = end;
+            continue;
+        }
+        if (filterFrom >= 0 && end - k < kShortKnown) {
+            k = end;
+            continue;
+        }
+        endFilter(k);
+        const int cx = static_cast<int>(std::clamp<int64_t>(x, w.x0, w.x1 - 1));
+        const int cy = static_cast<int>(std::clamp<int64_t>(y, w.y0, w.y1 - 1));
+        const uint32_t px = pixel::load(w.row(cy) + static_cast<std::size_t>(cx) * 4);
+        const uint32_t value = pixel::alphaOf(px) ? px : 0;
+        if (fillFrom < 0 || value != fillValue) {
+            endFill(k);
+            fillFrom = k;
+            fillValue = value;
+        }
+        k = end;
+    }
+    endFilter(to);
+    endFill(to);
+}
+
 } // namespace
 
 // THE REFERENCE. Every covered pixel filtered on its own, no shortcut: the bytes that every
@@ -96,6 +178,9 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
                       t.boxX1 - s.originX + 2.0, t.boxY1 - s.originY + 2.0},
                      firstRow, endRow);
     }
+    const KnownFootprints* known = nullptr;
+    const Reach* reach = nullptr;
+    std::optional<Reach> reachOfDraw;
     for (int y = firstRow; y < endRow; ++y) {
         int begin, end;
         if (!cov.span(y, begin, end))
@@ -132,12 +217,21 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
         }
         int from = 0, to = count;
         clipToBox(*s.tiles, u, v, from, to);
-        if (centres && std::abs(stepX) + std::abs(stepY) == 1)
+        auto fill = [&](int a, int b, uint32_t value) {
+            blendFlat(dstRow + static_cast<std::size_t>(a) * 4, b - a, value, modulate);
+        };
+        if (centres && std::abs(stepX) + std::abs(stepY) == 1) {
             visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
+            continue;
+        }
+        if (!known) {
+            known = &s.tiles->knownFootprints(w);
+            reach = &reachOfDraw.emplace(stepU, stepV);
+        }
+        if (known->empty())
+            visibleRuns(*s.tiles, u, v, from, to, draw, fill);
         else
-            visibleRuns(*s.tiles, u, v, from, to, draw, [&](int a, int b, uint32_t value) {
-                blendFlat(dstRow + static_cast<std::size_t>(a) * 4, b - a, value, modulate);
-            });
+            knownRuns(*known, *reach, w, u, v, from, to, draw, fill);
     }
 }
 

@@ -173,25 +173,29 @@ KERNEL Footprint interiorFootprint(const Window& w, int64_t u, int64_t v) {
             static_cast<uint16_t>((v >> 24) & 255)};
 }
 
-// Four samples from (u, v) on, stepping (du, dv), whose footprints lie inside the window: the
-// bytes of sampleTwo on each pair, with the weights of all four spread into lanes by shuffles
-// instead of built one lane at a time.
-KERNEL void sampleFourInside(Words& out, const Window& w, uint64_t u, uint64_t v, uint64_t du,
-                             uint64_t dv) {
-    using Fours = uint16_t __attribute__((vector_size(8))); // one weight per sample
-    const uint8_t* top[4];
-    uint64_t fx = 0, fy = 0;
-    for (int k = 0; k < 4; ++k, u += du, v += dv) {
-        top[k] = w.base + (v >> 32) * w.stride + (u >> 32) * 4;
-        fx |= (u >> 24 & 255) << (16 * k);
-        fy |= (v >> 24 & 255) << (16 * k);
-    }
-    Fours x4, y4;
-    std::memcpy(&x4, &fx, 8);
-    std::memcpy(&y4, &fy, 8);
+// Four positions in 32.32 fixed point, one sample's to a lane.
+using Positions = uint64_t __attribute__((vector_size(32)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+using Offsets = uint32_t __attribute__((vector_size(16)));
+
+// Four samples at positions (u, v), whose footprints lie inside the window and whose pixel
+// offsets in the image fit 32 bits: the bytes of sampleTwo on each pair. Offsets and weights
+// come out of the positions' lanes by shuffles, four at a time.
+KERNEL void sampleFourInside(Words& out, const Window& w, const Positions& u, const Positions& v) {
+    using Lanes = uint32_t __attribute__((vector_size(32)));
+    using Halfwords = uint16_t __attribute__((vector_size(32)));
+    // Whole pixels: the upper half of each lane; the weight: bits 24 to 31, the upper byte of
+    // the second 16-bit part.
+    const Offsets x = __builtin_shufflevector((Lanes)u, (Lanes)u, 1, 3, 5, 7);
+    const Offsets y = __builtin_shufflevector((Lanes)v, (Lanes)v, 1, 3, 5, 7);
+    const Offsets at = y * static_cast<uint32_t>(w.stride) + x * 4;
+    const Words8 f =
+        __builtin_shufflevector((Halfwords)u, (Halfwords)v, 1, 5, 9, 13, 17, 21, 25, 29) >> 8;
+    const Words8 g = 256 - f;
     // Lanes: the four 256 - f, then the four f.
-    const Halves x8 = __builtin_shufflevector(256 - x4, x4, 0, 1, 2, 3, 4, 5, 6, 7);
-    const Halves y8 = __builtin_shufflevector(256 - y4, y4, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Halves x8 = __builtin_shufflevector(g, f, 0, 1, 2, 3, 8, 9, 10, 11);
+    const Halves y8 = __builtin_shufflevector(g, f, 4, 5, 6, 7, 12, 13, 14, 15);
+    const uint8_t* top[4] = {w.base + at[0], w.base + at[1], w.base + at[2], w.base + at[3]};
     const std::size_t below = w.stride;
     auto two = [&](int a, const Words& wx, const Words& gy, const Words& fy2) {
         const Words upper = WIDEN((Bytes16)(Pairs{load8(top[a]), load8(top[a + 1])}));
@@ -256,11 +260,52 @@ void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, 
         --to;
 }
 
-// Samples [0, count) of a line starting at (u, v), four at a time, the rest the plain way.
+// The first `count` (1 to 3) pixels of a four-pixel vector blended over dst: through a buffer,
+// with fixed-size copies.
+KERNEL void blendPartOfFour(uint8_t* dst, int count, const Words& four, const Words* tint) {
+    uint8_t buffer[16] = {};
+    if (count & 2)
+        std::memcpy(buffer, dst, 8);
+    if (count & 1)
+        std::memcpy(buffer + (count & 2) * 4, dst + (count & 2) * 4, 4);
+    modulateAndBlend(buffer, four, tint);
+    if (count & 2)
+        std::memcpy(dst, buffer, 8);
+    if (count & 1)
+        std::memcpy(dst + (count & 2) * 4, buffer + (count & 2) * 4, 4);
+}
+
+// Samples [0, count) of a line starting at (u, v), four at a time; the last one to three
+// through a four-pixel buffer (the spare lanes repeat the last sample and are not written back).
 template <bool Interior>
 KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, int64_t u,
-                      int64_t v, int64_t du, int64_t dv, const uint32_t* factors,
-                      const Words* tint) {
+                      int64_t v, int64_t du, int64_t dv, const Words* tint) {
+    // The vector offsets are 32 bits wide: images up to 4 GB.
+    if (Interior && w.stride * static_cast<std::size_t>(w.y1) <= UINT32_MAX) {
+        const uint64_t a = static_cast<uint64_t>(u), b = static_cast<uint64_t>(v);
+        const uint64_t da = static_cast<uint64_t>(du), db = static_cast<uint64_t>(dv);
+        Positions pu{a, a + da, a + 2 * da, a + 3 * da};
+        Positions pv{b, b + db, b + 2 * db, b + 3 * db};
+        const uint64_t da4 = 4 * da, db4 = 4 * db;
+        int i = 0;
+        for (; i + 4 <= count; i += 4, dst += 16) {
+            Words four;
+            sampleFourInside(four, w, pu, pv);
+            pu += da4;
+            pv += db4;
+            modulateAndBlend(dst, four, tint);
+        }
+        if (const int rest = count - i) {
+            const uint64_t last = static_cast<uint64_t>(rest - 1);
+            const uint64_t k1 = std::min<uint64_t>(1, last), k2 = std::min<uint64_t>(2, last);
+            pu = Positions{pu[0], pu[0] + k1 * da, pu[0] + k2 * da, pu[0] + last * da};
+            pv = Positions{pv[0], pv[0] + k1 * db, pv[0] + k2 * db, pv[0] + last * db};
+            Words four;
+            sampleFourInside(four, w, pu, pv);
+            blendPartOfFour(dst, rest, four, tint);
+        }
+        return;
+    }
     auto at = [&](int64_t pu, int64_t pv) {
         if constexpr (Interior)
             return interiorFootprint(w, pu, pv);
@@ -268,16 +313,6 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             return footprint(w, imageWidth, pu, pv);
     };
     int i = 0;
-    if constexpr (Interior) {
-        for (; i + 4 <= count; i += 4, dst += 16) {
-            Words four;
-            sampleFourInside(four, w, static_cast<uint64_t>(u), static_cast<uint64_t>(v),
-                             static_cast<uint64_t>(du), static_cast<uint64_t>(dv));
-            u += 4 * du;
-            v += 4 * dv;
-            modulateAndBlend(dst, four, tint);
-        }
-    }
     for (; i + 4 <= count; i += 4, dst += 16) {
         const Footprint f0 = at(u, v), f1 = at(u + du, v + dv);
         const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
@@ -285,20 +320,15 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
         v += 4 * dv;
         modulateAndBlend(dst, JOIN(sampleTwo(f0, f1), sampleTwo(f2, f3)), tint);
     }
-    // The last one to three samples through a four-pixel buffer (the spare ones repeat the
-    // last sample, and are not written back).
     if (const int rest = count - i) {
         Footprint f[4];
         for (int k = 0; k < 4; ++k) {
             const int step = k < rest ? k : rest - 1;
             f[k] = at(u + step * du, v + step * dv);
         }
-        uint8_t four[16] = {};
-        std::memcpy(four, dst, static_cast<std::size_t>(rest) * 4);
-        modulateAndBlend(four, JOIN(sampleTwo(f[0], f[1]), sampleTwo(f[2], f[3])), tint);
-        std::memcpy(dst, four, static_cast<std::size_t>(rest) * 4);
+        const Words four = JOIN(sampleTwo(f[0], f[1]), sampleTwo(f[2], f[3]));
+        blendPartOfFour(dst, rest, four, tint);
     }
-    (void)factors;
 }
 
 KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v,
@@ -316,14 +346,13 @@ KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t 
     int from, to;
     interiorRun(w, u, v, du, dv, count, from, to);
     if (to <= from) {
-        sampleRun<false>(dst, count, w, imageWidth, u, v, du, dv, factors, t);
+        sampleRun<false>(dst, count, w, imageWidth, u, v, du, dv, t);
         return;
     }
-    sampleRun<false>(dst, from, w, imageWidth, u, v, du, dv, factors, t);
+    sampleRun<false>(dst, from, w, imageWidth, u, v, du, dv, t);
     sampleRun<true>(dst + from * 4, to - from, w, imageWidth, u + from * du, v + from * dv, du, dv,
-                    factors, t);
-    sampleRun<false>(dst + to * 4, count - to, w, imageWidth, u + to * du, v + to * dv, du, dv,
-                     factors, t);
+                    t);
+    sampleRun<false>(dst + to * 4, count - to, w, imageWidth, u + to * du, v + to * dv, du, dv, t);
 }
 
 KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count,

@@ -18,6 +18,7 @@
 namespace engine::raster {
 
 struct WindowTiles;
+class KnownFootprints;
 
 class AlphaTiles {
 public:
@@ -76,7 +77,12 @@ struct WindowTiles {
 
     bool everyTileVisible = false; // then nothing can be skipped
 
+    mutable std::shared_ptr<const KnownFootprints> known; // see knownFootprints
+
     void build(const AlphaTiles& map, const pixel::Window& window);
+    // Where in the window filtering needs no arithmetic (see KnownFootprints.h): made on the
+    // first turned draw of the window, which must be the one the tiles were built for.
+    const KnownFootprints& knownFootprints(const pixel::Window& window) const;
     bool anyVisible() const { return boxX1 > boxX0; }
     std::size_t cell(int x, int y) const {
         return static_cast<std::size_t>((y >> AlphaTiles::kShift) - tileY0) * columns +

@@ -1,0 +1,56 @@
+#pragma once
+// Where in a source window bilinear filtering needs no arithmetic. A sample reads the 2 x 2
+// pixels of its footprint (its pixel and the next on both axes, clamped to the window); when the
+// four are equal, filtering gives that pixel, and when all four are clear it adds nothing. Such a
+// footprint is "known". Two footprints that touch (also diagonally) share a pixel, so a connected
+// patch of known ones all give the same pixel, or all nothing.
+//
+// The map holds, for every footprint position, its chessboard distance to the nearest footprint
+// of the other kind: known or not. Samples move along a line by at most a pixel a step on each
+// axis, so from a sample at distance d the next samples stay inside that square of footprints of
+// its kind for as long as they move less than d - 1 pixels: turned draws fill known ones at once,
+// filter the others without looking each up, and so filter only near the soft edges of a shape.
+//
+// Positions beyond the window clamp to its edge, as filtering does: a footprint there reads what
+// the nearest one on the edge reads, and the distances hold for them too (clamping a point
+// towards the window never moves it further from a point inside).
+
+#include "engine/render/detail/Sampling.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace engine::raster {
+
+class KnownFootprints {
+public:
+    // Windows larger than this get no map (its bytes would outweigh what it saves).
+    static constexpr std::size_t kMaxArea = std::size_t(1) << 22;
+
+    // The map of `window`'s footprints; empty when the window is too large.
+    explicit KnownFootprints(const pixel::Window& window);
+
+    bool empty() const { return code_.empty(); }
+    // Map index of the footprint whose top-left pixel is (x, y), clamped as filtering clamps.
+    std::size_t index(int64_t x, int64_t y) const {
+        const int64_t cx = std::min<int64_t>(std::max<int64_t>(x - x0_, 0), width_ - 1);
+        const int64_t cy = std::min<int64_t>(std::max<int64_t>(y - y0_, 0), height_ - 1);
+        return static_cast<std::size_t>(cy) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(cx);
+    }
+    // A known footprint at distance d is 127 + d, one that is not, d; both saturate.
+    static constexpr int kKnown = 128;
+    uint8_t code(std::size_t index) const { return code_[index]; }
+    static int distanceOf(int code) { return code >= kKnown ? code - (kKnown - 1) : code; }
+
+private:
+    void distances(const std::vector<uint8_t>& isKnown, uint8_t kind, uint8_t cap,
+                   std::vector<uint8_t>& out) const;
+
+    int x0_ = 0, y0_ = 0;        // the first position: the window's top-left pixel less one
+    int width_ = 0, height_ = 0; // positions: one more than the window's pixels, each way
+    std::vector<uint8_t> code_;
+};
+
+} // namespace engine::raster
