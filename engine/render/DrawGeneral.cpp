@@ -88,7 +88,7 @@ struct Reach {
 
 // Known runs shorter than this inside filtered ones are filtered too (the bytes are the same, and
 // a run of its own costs more than it saves).
-constexpr int kShortKnown = 4;
+constexpr int kShortKnown = 3;
 
 // Splits samples [from, to) of a row by what their footprints read: filter(begin, end) for those
 // that must be filtered, fill(begin, end, value) for runs that all give pixel `value`; runs that
@@ -97,47 +97,66 @@ template <class Filter, class Fill>
 void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Window& w,
                const SampleAxis& u, const SampleAxis& v, int from, int to, Filter&& filter,
                Fill&& fill) {
-    int filterFrom = -1, fillFrom = -1;
+    const uint8_t* codes = known.codes();
+    const int64_t mapX = known.x0(), mapY = known.y0();
+    const uint64_t lastX = static_cast<uint64_t>(known.width() - 1);
+    const uint64_t lastY = static_cast<uint64_t>(known.height() - 1);
+    const std::size_t width = static_cast<std::size_t>(known.width());
+    const int* const steps = reach.samples;
+    // Map position of sample k, clamped as filtering clamps (positions off the map are rare).
+    int64_t x = 0, y = 0;
+    auto codeAt = [&](int k) {
+        x = (u.at(k) >> 32) - mapX;
+        y = (v.at(k) >> 32) - mapY;
+        if (static_cast<uint64_t>(x) > lastX) [[unlikely]]
+            x = x < 0 ? 0 : static_cast<int64_t>(lastX);
+        if (static_cast<uint64_t>(y) > lastY) [[unlikely]]
+            y = y < 0 ? 0 : static_cast<int64_t>(lastY);
+        return codes[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    };
+    int fillFrom = -1;
     uint32_t fillValue = 0;
     auto endFill = [&](int at) {
         if (fillFrom >= 0 && fillValue)
             fill(fillFrom, at, fillValue);
         fillFrom = -1;
     };
-    auto endFilter = [&](int at) {
-        if (filterFrom >= 0)
-            filter(filterFrom, at);
-        filterFrom = -1;
-    };
-    for (int k = from; k < to;) {
-        const int64_t x = u.at(k) >> 32, y = v.at(k) >> 32;
-        const int code = known.code(known.index(x, y));
-        const int end = static_cast<int>(std::min<int64_t>(to, int64_t(k) + reach.samples[code]));
+    int k = from;
+    int code = codeAt(k);
+    while (k < to) {
         if (code < KnownFootprints::kKnown) {
-            if (filterFrom < 0) {
-                endFill(k);
-                filterFrom = k;
+            // A filtered run, through the known runs too short to be worth one of their own.
+            endFill(k);
+            const int start = k;
+            int step = steps[code];
+            for (;;) {
+                k += step;
+                if (k >= to)
+                    break;
+                code = codeAt(k);
+                step = steps[code];
+                if (code >= KnownFootprints::kKnown && step >= kShortKnown)
+                    break;
             }
-            k = end;
+            k = std::min(k, to);
+            filter(start, k);
             continue;
         }
-        if (filterFrom >= 0 && end - k < kShortKnown) {
-            k = end;
-            continue;
-        }
-        endFilter(k);
-        const int cx = static_cast<int>(std::clamp<int64_t>(x, w.x0, w.x1 - 1));
-        const int cy = static_cast<int>(std::clamp<int64_t>(y, w.y0, w.y1 - 1));
-        const uint32_t px = pixel::load(w.row(cy) + static_cast<std::size_t>(cx) * 4);
-        const uint32_t value = pixel::alphaOf(px) ? px : 0;
+        // A known run: the pixel of its footprint (map position 0 is clamped to the window's
+        // first column or row).
+        const int px = static_cast<int>(x + mapX + (x == 0)),
+                  py = static_cast<int>(y + mapY + (y == 0));
+        const uint32_t pixel = pixel::load(w.row(py) + static_cast<std::size_t>(px) * 4);
+        const uint32_t value = pixel::alphaOf(pixel) ? pixel : 0;
         if (fillFrom < 0 || value != fillValue) {
             endFill(k);
             fillFrom = k;
             fillValue = value;
         }
-        k = end;
+        k += steps[code];
+        if (k < to)
+            code = codeAt(k);
     }
-    endFilter(to);
     endFill(to);
 }
 

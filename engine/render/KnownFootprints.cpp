@@ -38,17 +38,21 @@ KnownFootprints::KnownFootprints(const pixel::Window& w) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             isKnown[y * width + x] = known(w, x0_ + x, y0_ + y);
-    // Distances to the other kind, capped, then coded.
-    std::vector<uint8_t> toUnknown(area), toKnown(area);
+    // How far known footprints lie from unknown ones; those too near are filtered with them.
+    std::vector<uint8_t> toUnknown(area);
     distances(isKnown, 1, 128, toUnknown);
-    distances(isKnown, 0, 127, toKnown);
+    std::vector<uint8_t>& filled = isKnown;
+    for (std::size_t i = 0; i < area; ++i)
+        filled[i] = isKnown[i] && toUnknown[i] >= kFilledFrom;
+    std::vector<uint8_t> toFilled(area);
+    distances(filled, 0, 127, toFilled);
     code_.resize(area);
     for (std::size_t i = 0; i < area; ++i)
-        code_[i] = static_cast<uint8_t>(isKnown[i] ? (kKnown - 1) + toUnknown[i] : toKnown[i]);
+        code_[i] = static_cast<uint8_t>(filled[i] ? (kKnown - 1) + toUnknown[i] : toFilled[i]);
 }
 
-// For every position of kind `kind` (1 known, 0 not), its chessboard distance to the nearest one
-// of the other kind, at most `cap`; 0 for the others. Two passes, each taking the neighbours
+// For every position of kind `kind` (1 or 0 in `isKnown`), its chessboard distance to the nearest
+// one of the other kind, at most `cap`; 0 for the others. Two passes, each taking the neighbours
 // already visited. Positions off the map are no nearer to any position on it than their clamped
 // counterparts, and filtering reads the same there, so they are left out.
 void KnownFootprints::distances(const std::vector<uint8_t>& isKnown, uint8_t kind, uint8_t cap,

@@ -5,11 +5,14 @@
 // footprint is "known". Two footprints that touch (also diagonally) share a pixel, so a connected
 // patch of known ones all give the same pixel, or all nothing.
 //
-// The map holds, for every footprint position, its chessboard distance to the nearest footprint
-// of the other kind: known or not. Samples move along a line by at most a pixel a step on each
-// axis, so from a sample at distance d the next samples stay inside that square of footprints of
-// its kind for as long as they move less than d - 1 pixels: turned draws fill known ones at once,
-// filter the others without looking each up, and so filter only near the soft edges of a shape.
+// The map sorts footprint positions into those filled (known, and at least kFilledFrom from any
+// that is not) and those filtered (the rest: a thin strip of known ones between two soft edges
+// costs more to fill on its own than to filter). Each holds its chessboard distance d to the
+// nearest position of the other kind, or, for a filled one, to the nearest unknown one. Samples
+// move along a line by at most a pixel a step on each axis, so from a sample at distance d the
+// next samples stay inside that square around it for as long as they move less than d - 1
+// pixels: turned draws fill runs of known footprints at once, filter the others without looking
+// each up, and so filter only near the soft edges of a shape.
 //
 // Positions beyond the window clamp to its edge, as filtering does: a footprint there reads what
 // the nearest one on the edge reads, and the distances hold for them too (clamping a point
@@ -32,16 +35,15 @@ public:
     explicit KnownFootprints(const pixel::Window& window);
 
     bool empty() const { return code_.empty(); }
-    // Map index of the footprint whose top-left pixel is (x, y), clamped as filtering clamps.
-    std::size_t index(int64_t x, int64_t y) const {
-        const int64_t cx = std::min<int64_t>(std::max<int64_t>(x - x0_, 0), width_ - 1);
-        const int64_t cy = std::min<int64_t>(std::max<int64_t>(y - y0_, 0), height_ - 1);
-        return static_cast<std::size_t>(cy) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(cx);
-    }
-    // A known footprint at distance d is 127 + d, one that is not, d; both saturate.
+    // Positions are whole pixels; the map's first is (x0, y0), the last (x0 + width - 1, ...).
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const uint8_t* codes() const { return code_.data(); }
+    // A filled position at distance d is 127 + d, a filtered one, d; both saturate.
     static constexpr int kKnown = 128;
-    uint8_t code(std::size_t index) const { return code_[index]; }
+    static constexpr int kFilledFrom = 3;
     static int distanceOf(int code) { return code >= kKnown ? code - (kKnown - 1) : code; }
 
 private:
