@@ -70,18 +70,23 @@ struct Reach {
     int samples[256];
 
     Reach(int64_t stepU, int64_t stepV) {
+        constexpr int64_t kMost = int64_t(1) << 24;
         const int64_t step = std::max(std::abs(stepU), std::abs(stepV));
+        const double perPixel = step ? 4294967296.0 / double(step) : 0;
         samples[0] = 1;
         for (int code = 1; code < 256; ++code) {
-            const int64_t limit = int64_t(KnownFootprints::distanceOf(code) - 1) << 32;
-            int64_t j = step ? static_cast<int64_t>(double(limit) / double(step)) : limit;
-            j = std::min<int64_t>(j, 1 << 24);
-            // The estimate may be one off either way: settle it exactly.
-            while (j > 0 && j * step >= limit)
-                --j;
-            while (step && (j + 1) * step < limit && j < (1 << 24))
-                ++j;
-            samples[code] = static_cast<int>(1 + j);
+            const int64_t pixels = KnownFootprints::distanceOf(code) - 1;
+            const int64_t limit = pixels << 32;
+            int64_t j = kMost;
+            if (step && double(pixels) * perPixel < double(kMost)) {
+                // The estimate is at most one off either way: settle it exactly.
+                j = static_cast<int64_t>(double(pixels) * perPixel);
+                if (j * step >= limit)
+                    --j;
+                else if ((j + 1) * step < limit)
+                    ++j;
+            }
+            samples[code] = static_cast<int>(1 + std::max<int64_t>(j, 0));
         }
     }
 };
@@ -234,23 +239,26 @@ void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint
             draw(0, count);
             continue;
         }
-        int from = 0, to = count;
-        clipToBox(*s.tiles, u, v, from, to);
         auto fill = [&](int a, int b, uint32_t value) {
             blendFlat(dstRow + static_cast<std::size_t>(a) * 4, b - a, value, modulate);
         };
-        if (centres && std::abs(stepX) + std::abs(stepY) == 1) {
-            visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
-            continue;
-        }
-        if (!known) {
+        const bool alongAxis = centres && std::abs(stepX) + std::abs(stepY) == 1;
+        if (!alongAxis && !known) {
             known = &s.tiles->knownFootprints(w);
             reach = &reachOfDraw.emplace(stepU, stepV);
         }
-        if (known->empty())
-            visibleRuns(*s.tiles, u, v, from, to, draw, fill);
+        // The map skips what is clear by itself; otherwise the samples are first cut to those
+        // near the visible tiles.
+        if (!alongAxis && !known->empty()) {
+            knownRuns(*known, *reach, w, u, v, 0, count, draw, fill);
+            continue;
+        }
+        int from = 0, to = count;
+        clipToBox(*s.tiles, u, v, from, to);
+        if (alongAxis)
+            visibleRunsOnCentres(*s.tiles, x0, y0, stepX, stepY, from, to, draw);
         else
-            knownRuns(*known, *reach, w, u, v, from, to, draw, fill);
+            visibleRuns(*s.tiles, u, v, from, to, draw, fill);
     }
 }
 

@@ -21,10 +21,6 @@ namespace engine {
 
 namespace raster {
 
-int64_t toFixed(double rectCoordinate, int origin) {
-    return static_cast<int64_t>(std::llround((rectCoordinate + origin - 0.5) * pixel::kFixedOne)) +
-           pixel::kRoundToWeight;
-}
 int64_t stepToFixed(double step) {
     return static_cast<int64_t>(std::llround(step * pixel::kFixedOne));
 }

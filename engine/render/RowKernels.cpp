@@ -79,6 +79,19 @@ KERNEL uint64_t load8(const uint8_t* p) {
     std::memcpy(&v, p, 8);
     return v;
 }
+// WIDEN of one 16-byte vector, where `Wide` (AVX2) says that a zero-extension into one 32-byte
+// register is one instruction: the compiler makes that of an interleave with zeros, but splits
+// the conversion in halves (and makes the interleave of scalars elsewhere).
+template <bool Wide> KERNEL void widen(Words& out, const Bytes16& bytes) {
+    if constexpr (Wide) {
+        const Bytes16 zero{};
+        out = (Words)__builtin_shufflevector(bytes, zero, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16,
+                                             6, 16, 7, 16, 8, 16, 9, 16, 10, 16, 11, 16, 12, 16, 13,
+                                             16, 14, 16, 15, 16);
+    } else {
+        out = WIDEN(bytes);
+    }
+}
 // x / 255 rounded, per lane, for x <= 255 * 255: pixel::div255.
 KERNEL void divide255(Words& x) {
     x += 128;
@@ -90,6 +103,7 @@ KERNEL void perPair(Words& out, uint16_t a, uint16_t b) {
 }
 
 // Tints four filtered pixels (when factors is set) and blends them over four pixels of dst.
+template <bool Wide = false>
 KERNEL void modulateAndBlend(uint8_t* dst, const Words& filtered, const Words* factors) {
     Words src = filtered;
     if (factors) {
@@ -108,7 +122,9 @@ KERNEL void modulateAndBlend(uint8_t* dst, const Words& filtered, const Words* f
     }
     if ((alphas[0] | alphas[1]) == 0)
         return;
-    Words kept = WIDEN(load16(dst)) * (255 - alpha);
+    Words kept;
+    widen<Wide>(kept, load16(dst));
+    kept *= 255 - alpha;
     divide255(kept);
     Words sum = (src & ~clear) + kept;
     sum = sum > 255 ? Words{} + 255 : sum;
@@ -152,9 +168,10 @@ KERNEL Footprint footprint(const Window& w, int imageWidth, int64_t u, int64_t v
 }
 
 // Two samples: both pairs of each filtered vertically, then horizontally.
-KERNEL Halves sampleTwo(const Footprint& a, const Footprint& b) {
-    const Words top = WIDEN((Bytes16)(Pairs{load8(a.top), load8(b.top)}));
-    const Words bottom = WIDEN((Bytes16)(Pairs{load8(a.bottom), load8(b.bottom)}));
+template <bool Wide> KERNEL Halves sampleTwo(const Footprint& a, const Footprint& b) {
+    Words top, bottom;
+    widen<Wide>(top, (Bytes16)(Pairs{load8(a.top), load8(b.top)}));
+    widen<Wide>(bottom, (Bytes16)(Pairs{load8(a.bottom), load8(b.bottom)}));
     Words fy;
     perPair(fy, a.fy, b.fy);
     const Words mixed = (top * (256 - fy) + bottom * fy + 128) >> 8;
@@ -181,6 +198,7 @@ using Offsets = uint32_t __attribute__((vector_size(16)));
 // Four samples at positions (u, v), whose footprints lie inside the window and whose pixel
 // offsets in the image fit 32 bits: the bytes of sampleTwo on each pair. Offsets and weights
 // come out of the positions' lanes by shuffles, four at a time.
+template <bool Wide>
 KERNEL void sampleFourInside(Words& out, const Window& w, const Positions& u, const Positions& v) {
     using Lanes = uint32_t __attribute__((vector_size(32)));
     using Halfwords = uint16_t __attribute__((vector_size(32)));
@@ -198,9 +216,9 @@ KERNEL void sampleFourInside(Words& out, const Window& w, const Positions& u, co
     const uint8_t* top[4] = {w.base + at[0], w.base + at[1], w.base + at[2], w.base + at[3]};
     const std::size_t below = w.stride;
     auto two = [&](int a, const Words& wx, const Words& gy, const Words& fy2) {
-        const Words upper = WIDEN((Bytes16)(Pairs{load8(top[a]), load8(top[a + 1])}));
-        const Words lower =
-            WIDEN((Bytes16)(Pairs{load8(top[a] + below), load8(top[a + 1] + below)}));
+        Words upper, lower;
+        widen<Wide>(upper, (Bytes16)(Pairs{load8(top[a]), load8(top[a + 1])}));
+        widen<Wide>(lower, (Bytes16)(Pairs{load8(top[a] + below), load8(top[a + 1] + below)}));
         const Words mixed = (upper * gy + lower * fy2 + 128) >> 8;
         return filterPairs(mixed, wx);
     };
@@ -262,13 +280,14 @@ void interiorRun(const Window& w, int64_t u, int64_t v, int64_t du, int64_t dv, 
 
 // The first `count` (1 to 3) pixels of a four-pixel vector blended over dst: through a buffer,
 // with fixed-size copies.
+template <bool Wide>
 KERNEL void blendPartOfFour(uint8_t* dst, int count, const Words& four, const Words* tint) {
     uint8_t buffer[16] = {};
     if (count & 2)
         std::memcpy(buffer, dst, 8);
     if (count & 1)
         std::memcpy(buffer + (count & 2) * 4, dst + (count & 2) * 4, 4);
-    modulateAndBlend(buffer, four, tint);
+    modulateAndBlend<Wide>(buffer, four, tint);
     if (count & 2)
         std::memcpy(dst, buffer, 8);
     if (count & 1)
@@ -277,7 +296,7 @@ KERNEL void blendPartOfFour(uint8_t* dst, int count, const Words& four, const Wo
 
 // Samples [0, count) of a line starting at (u, v), four at a time; the last one to three
 // through a four-pixel buffer (the spare lanes repeat the last sample and are not written back).
-template <bool Interior>
+template <bool Interior, bool Wide>
 KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, int64_t u,
                       int64_t v, int64_t du, int64_t dv, const Words* tint) {
     // The vector offsets are 32 bits wide: images up to 4 GB.
@@ -290,10 +309,10 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
         int i = 0;
         for (; i + 4 <= count; i += 4, dst += 16) {
             Words four;
-            sampleFourInside(four, w, pu, pv);
+            sampleFourInside<Wide>(four, w, pu, pv);
             pu += da4;
             pv += db4;
-            modulateAndBlend(dst, four, tint);
+            modulateAndBlend<Wide>(dst, four, tint);
         }
         if (const int rest = count - i) {
             const uint64_t last = static_cast<uint64_t>(rest - 1);
@@ -301,8 +320,8 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             pu = Positions{pu[0], pu[0] + k1 * da, pu[0] + k2 * da, pu[0] + last * da};
             pv = Positions{pv[0], pv[0] + k1 * db, pv[0] + k2 * db, pv[0] + last * db};
             Words four;
-            sampleFourInside(four, w, pu, pv);
-            blendPartOfFour(dst, rest, four, tint);
+            sampleFourInside<Wide>(four, w, pu, pv);
+            blendPartOfFour<Wide>(dst, rest, four, tint);
         }
         return;
     }
@@ -318,7 +337,7 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
         const Footprint f2 = at(u + 2 * du, v + 2 * dv), f3 = at(u + 3 * du, v + 3 * dv);
         u += 4 * du;
         v += 4 * dv;
-        modulateAndBlend(dst, JOIN(sampleTwo(f0, f1), sampleTwo(f2, f3)), tint);
+        modulateAndBlend<Wide>(dst, JOIN(sampleTwo<Wide>(f0, f1), sampleTwo<Wide>(f2, f3)), tint);
     }
     if (const int rest = count - i) {
         Footprint f[4];
@@ -326,11 +345,12 @@ KERNEL void sampleRun(uint8_t* dst, int count, const Window& w, int imageWidth, 
             const int step = k < rest ? k : rest - 1;
             f[k] = at(u + step * du, v + step * dv);
         }
-        const Words four = JOIN(sampleTwo(f[0], f[1]), sampleTwo(f[2], f[3]));
-        blendPartOfFour(dst, rest, four, tint);
+        const Words four = JOIN(sampleTwo<Wide>(f[0], f[1]), sampleTwo<Wide>(f[2], f[3]));
+        blendPartOfFour<Wide>(dst, rest, four, tint);
     }
 }
 
+template <bool Wide>
 KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v,
                               int64_t du, int64_t dv, const uint32_t* factors) {
     const int imageWidth = static_cast<int>(w.stride / 4);
@@ -346,13 +366,14 @@ KERNEL void vectorSampledLine(uint8_t* dst, int count, const Window& w, int64_t 
     int from, to;
     interiorRun(w, u, v, du, dv, count, from, to);
     if (to <= from) {
-        sampleRun<false>(dst, count, w, imageWidth, u, v, du, dv, t);
+        sampleRun<false, Wide>(dst, count, w, imageWidth, u, v, du, dv, t);
         return;
     }
-    sampleRun<false>(dst, from, w, imageWidth, u, v, du, dv, t);
-    sampleRun<true>(dst + from * 4, to - from, w, imageWidth, u + from * du, v + from * dv, du, dv,
-                    t);
-    sampleRun<false>(dst + to * 4, count - to, w, imageWidth, u + to * du, v + to * dv, du, dv, t);
+    sampleRun<false, Wide>(dst, from, w, imageWidth, u, v, du, dv, t);
+    sampleRun<true, Wide>(dst + from * 4, to - from, w, imageWidth, u + from * du, v + from * dv,
+                          du, dv, t);
+    sampleRun<false, Wide>(dst + to * 4, count - to, w, imageWidth, u + to * du, v + to * dv, du,
+                           dv, t);
 }
 
 KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count,
@@ -421,7 +442,7 @@ KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
 // The baseline build of the kernels.
 void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
                      int64_t dv, const uint32_t* factors) {
-    vectorSampledLine(dst, count, w, u, v, du, dv, factors);
+    vectorSampledLine<false>(dst, count, w, u, v, du, dv, factors);
 }
 void baseLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int count, uint32_t f,
                    const uint32_t* factors) {
@@ -442,7 +463,7 @@ const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFill
 __attribute__((target("avx2"))) void avx2SampledLine(uint8_t* dst, int count, const Window& w,
                                                      int64_t u, int64_t v, int64_t du, int64_t dv,
                                                      const uint32_t* factors) {
-    vectorSampledLine(dst, count, w, u, v, du, dv, factors);
+    vectorSampledLine<true>(dst, count, w, u, v, du, dv, factors);
 }
 __attribute__((target("avx2"))) void avx2LerpedRow(uint8_t* dst, const uint8_t* top,
                                                    const uint8_t* bottom, int count, uint32_t f,

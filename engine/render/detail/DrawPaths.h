@@ -19,9 +19,21 @@ struct Source {
     const WindowTiles* tiles = nullptr; // where the window is clear; null: nowhere known
 };
 
+// std::llround (halves away from zero) for finite |v| < 2^62, without the library call: drawn
+// rows take two each.
+inline int64_t roundToInteger(double v) {
+    int64_t i = static_cast<int64_t>(v); // towards zero; exact below 2^53, and v is whole above
+    const double rest = v - static_cast<double>(i); // exact
+    i += (rest >= 0.5) - (rest <= -0.5);
+    return i;
+}
+
 // A source-rectangle coordinate as an image pixel position (pixel centres at integers), fixed
 // point, biased so that truncating to the weight's precision rounds.
-int64_t toFixed(double rectCoordinate, int origin);
+inline int64_t toFixed(double rectCoordinate, int origin) {
+    return roundToInteger((rectCoordinate + origin - 0.5) * pixel::kFixedOne) +
+           pixel::kRoundToWeight;
+}
 int64_t stepToFixed(double step);
 
 // Blends a sampled row, modulated on the way when `modulate` is set.

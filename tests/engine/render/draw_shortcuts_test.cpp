@@ -255,6 +255,56 @@ TEST_F(DrawShortcuts, AnyTransformSkipsOnlyWhatAddsNothing) {
     }
 }
 
+// A piece as the game draws them: a triangle of one colour inside a dark band, both soft-edged,
+// on a clear frame; beside it a second piece whose band touches the sheet's edge.
+Image pieceSheet(int w, int h) {
+    Image image(w, h);
+    auto edge = [](double d) { return std::clamp(d + 0.5, 0.0, 1.0); }; // cover across an edge
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            // Distance inside the triangle (0,h)-(w*0.55,0)-(w*0.55,h) region: the nearest side.
+            const double left = (px * h - (h - py) * w * 0.55) / std::hypot(h, w * 0.55);
+            const double inside = std::min({left, w * 0.55 - px, h - 1.0 - py});
+            const double outer = edge(inside), inner = edge(inside - 3.2);
+            const double a = outer, white = inner;
+            if (a <= 0)
+                continue;
+            const double grey = 43 + (255 - 43) * white;
+            put(image, x, y, uint8_t(grey * a + 0.5), uint8_t(grey * a + 0.5),
+                uint8_t(grey * a + 0.5), uint8_t(a * 255 + 0.5));
+        }
+    for (int y = 2; y < h; ++y) // a band reaching the right and lower edges
+        for (int x = int(w * 0.7); x < w; ++x) {
+            const double d = std::min(x - w * 0.7, y - 2.0);
+            const uint8_t a = uint8_t(std::clamp(d, 0.0, 1.0) * 255);
+            const uint8_t v = d > 2.5 ? 240 : 43;
+            put(image, x, y, uint8_t(v * a / 255), uint8_t(v * a / 255), uint8_t(v * a / 255), a);
+        }
+    return image;
+}
+
+// Turned draws fill the runs of samples whose footprints are known to give one pixel and filter
+// the rest: at the game's scales and turns (and a hair off 180 degrees), much larger (long
+// fills), smaller, tinted, clipped, and from windows that start inside tiles: every byte as
+// filtering each pixel.
+TEST_F(DrawShortcuts, TurnedPiecesFillOnlyWhatFilteringGivesOnePixel) {
+    Ptr<Texture> sheet = Texture::create(pieceSheet(90, 64));
+    const PixelRect frames[] = {{0, 0, 90, 64}, {3, 5, 51, 37}, {61, 1, 29, 63}};
+    const float angles[] = {60, 120, 180.00001f, 179.99999f, 240, 300, 33.3f};
+    const float scales[] = {1.6875f, 0.84375f, 0.3f, 9.0f, 1};
+    const PixelRect clips[] = {kWhole, {13, 7, 41, 57}};
+    for (PixelRect frame : frames)
+        for (float angle : angles)
+            for (float scale : scales)
+                for (PixelRect clip : clips)
+                    for (Modulate modulate : {Modulate{}, kTinted, Modulate{250, 90, 90, 255}}) {
+                        const Affine m = placed(angle, scale, angle == 33.3f ? -scale : scale,
+                                                frame, 47.3f, 48.6f);
+                        expectSameBytes(*sheet, frame, {m, modulate, clip});
+                    }
+}
+
 // A frame cut to its visible box, kept in a sheet with one clear pixel around it and other
 // frames' pixels right beyond, drawn as a part of its whole frame: the whole frame's bytes, on
 // every path (moved, scaled, flipped, turned, tinted, clipped).
