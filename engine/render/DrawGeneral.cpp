@@ -102,7 +102,7 @@ template <class Filter, class Fill>
 void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Window& w,
                const SampleAxis& u, const SampleAxis& v, int from, int to, Filter&& filter,
                Fill&& fill) {
-    const uint8_t* codes = known.codes();
+    const uint16_t* entries = known.entries();
     const int64_t mapX = known.x0(), mapY = known.y0();
     const uint64_t lastX = static_cast<uint64_t>(known.width() - 1);
     const uint64_t lastY = static_cast<uint64_t>(known.height() - 1);
@@ -117,7 +117,7 @@ void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Wi
             x = x < 0 ? 0 : static_cast<int64_t>(lastX);
         if (static_cast<uint64_t>(y) > lastY) [[unlikely]]
             y = y < 0 ? 0 : static_cast<int64_t>(lastY);
-        return codes[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        return entries[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
     };
     int fillFrom = -1;
     uint32_t fillValue = 0;
@@ -127,7 +127,8 @@ void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Wi
         fillFrom = -1;
     };
     int k = from;
-    int code = codeAt(k);
+    uint16_t entry = codeAt(k);
+    int code = KnownFootprints::codeOf(entry);
     while (k < to) {
         if (code < KnownFootprints::kKnown) {
             // A filtered run, through the known runs too short to be worth one of their own.
@@ -138,7 +139,8 @@ void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Wi
                 k += step;
                 if (k >= to)
                     break;
-                code = codeAt(k);
+                entry = codeAt(k);
+                code = KnownFootprints::codeOf(entry);
                 step = steps[code];
                 if (code >= KnownFootprints::kKnown && step >= kShortKnown)
                     break;
@@ -147,20 +149,25 @@ void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Wi
             filter(start, k);
             continue;
         }
-        // A known run: the pixel of its footprint (map position 0 is clamped to the window's
-        // first column or row).
-        const int px = static_cast<int>(x + mapX + (x == 0)),
-                  py = static_cast<int>(y + mapY + (y == 0));
-        const uint32_t pixel = pixel::load(w.row(py) + static_cast<std::size_t>(px) * 4);
-        const uint32_t value = pixel::alphaOf(pixel) ? pixel : 0;
+        // A known run: the pixel its footprints give, kept with the map or else read (map
+        // position 0 is clamped to the window's first column or row).
+        const int shade = KnownFootprints::shadeOf(entry);
+        uint32_t value = known.shade(shade == KnownFootprints::kReadPixel ? 0 : shade);
+        if (shade == KnownFootprints::kReadPixel) [[unlikely]] {
+            const int px = static_cast<int>(x + mapX + (x == 0)),
+                      py = static_cast<int>(y + mapY + (y == 0));
+            value = pixel::load(w.row(py) + static_cast<std::size_t>(px) * 4);
+        }
         if (fillFrom < 0 || value != fillValue) {
             endFill(k);
             fillFrom = k;
             fillValue = value;
         }
         k += steps[code];
-        if (k < to)
-            code = codeAt(k);
+        if (k < to) {
+            entry = codeAt(k);
+            code = KnownFootprints::codeOf(entry);
+        }
     }
     endFill(to);
 }

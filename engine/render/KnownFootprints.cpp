@@ -46,9 +46,36 @@ KnownFootprints::KnownFootprints(const pixel::Window& w) {
         filled[i] = isKnown[i] && toUnknown[i] >= kFilledFrom;
     std::vector<uint8_t> toFilled(area);
     distances(filled, 0, 127, toFilled);
-    code_.resize(area);
-    for (std::size_t i = 0; i < area; ++i)
-        code_[i] = static_cast<uint8_t>(filled[i] ? (kKnown - 1) + toUnknown[i] : toFilled[i]);
+    entry_.resize(area);
+    shades_.assign(1, 0);
+    int lastShade = 0;
+    for (std::size_t i = 0; i < area; ++i) {
+        if (!filled[i]) {
+            entry_[i] = toFilled[i];
+            continue;
+        }
+        // The pixel it gives: its top-left one, clamped to the window; none when clear.
+        const int x = std::max(x0_ + static_cast<int>(i % width), w.x0);
+        const int y = std::max(y0_ + static_cast<int>(i / width), w.y0);
+        const uint32_t px = pixel::load(w.row(y) + static_cast<std::size_t>(x) * 4);
+        int shade = 0;
+        if (pixel::alphaOf(px)) {
+            // Runs of one pixel are the rule: the last shade first.
+            if (lastShade == 0 || lastShade == kReadPixel || shades_[lastShade] != px) {
+                const auto found = std::find(shades_.begin() + 1, shades_.end(), px);
+                if (found != shades_.end()) {
+                    lastShade = static_cast<int>(found - shades_.begin());
+                } else if (shades_.size() < kReadPixel) {
+                    lastShade = static_cast<int>(shades_.size());
+                    shades_.push_back(px);
+                } else {
+                    lastShade = kReadPixel;
+                }
+            }
+            shade = lastShade;
+        }
+        entry_[i] = static_cast<uint16_t>((kKnown - 1 + toUnknown[i]) | shade << 8);
+    }
 }
 
 // For every position of kind `kind` (1 or 0 in `isKnown`), its chessboard distance to the nearest

@@ -34,17 +34,26 @@ public:
     // The map of `window`'s footprints; empty when the window is too large.
     explicit KnownFootprints(const pixel::Window& window);
 
-    bool empty() const { return code_.empty(); }
+    bool empty() const { return entry_.empty(); }
     // Positions are whole pixels; the map's first is (x0, y0), the last (x0 + width - 1, ...).
     int x0() const { return x0_; }
     int y0() const { return y0_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const uint8_t* codes() const { return code_.data(); }
+    // One entry per position, row by row: its code in the low byte, and for a filled one the
+    // index of the pixel it gives in the high byte (see shade).
+    const uint16_t* entries() const { return entry_.data(); }
+    static int codeOf(uint16_t entry) { return entry & 255; }
+    static int shadeOf(uint16_t entry) { return entry >> 8; }
     // A filled position at distance d is 127 + d, a filtered one, d; both saturate.
     static constexpr int kKnown = 128;
     static constexpr int kFilledFrom = 3;
     static int distanceOf(int code) { return code >= kKnown ? code - (kKnown - 1) : code; }
+    // The pixel of a shade: 0 gives nothing, kReadPixel that the pixel must be read (a window
+    // with more shades than an entry can name); the rest are kept here, so that fills need not
+    // read the source.
+    static constexpr int kReadPixel = 255;
+    uint32_t shade(int index) const { return shades_[static_cast<std::size_t>(index)]; }
 
 private:
     void distances(const std::vector<uint8_t>& isKnown, uint8_t kind, uint8_t cap,
@@ -52,7 +61,8 @@ private:
 
     int x0_ = 0, y0_ = 0;        // the first position: the window's top-left pixel less one
     int width_ = 0, height_ = 0; // positions: one more than the window's pixels, each way
-    std::vector<uint8_t> code_;
+    std::vector<uint16_t> entry_;
+    std::vector<uint32_t> shades_; // shade 0 is nothing
 };
 
 } // namespace engine::raster

@@ -303,6 +303,17 @@ TEST_F(DrawShortcuts, TurnedPiecesFillOnlyWhatFilteringGivesOnePixel) {
                                                 frame, 47.3f, 48.6f);
                         expectSameBytes(*sheet, frame, {m, modulate, clip});
                     }
+    // More flat patches than the map can name: the rest are read from the sheet.
+    Image shades(160, 136);
+    for (int y = 0; y < shades.height; ++y)
+        for (int x = 0; x < shades.width; ++x) {
+            const uint32_t patch = static_cast<uint32_t>(y / 8 * 20 + x / 8) * 2654435761u;
+            put(shades, x, y, uint8_t(patch), uint8_t(patch >> 8), uint8_t(patch >> 16), 255);
+        }
+    Ptr<Texture> many = Texture::create(shades);
+    for (float angle : {30.0f, 200.0f})
+        expectSameBytes(*many, {0, 0, 160, 136},
+                        {placed(angle, 0.62f, 0.62f, {0, 0, 160, 136}, 48, 48), kTinted, kWhole});
 }
 
 // A frame cut to its visible box, kept in a sheet with one clear pixel around it and other

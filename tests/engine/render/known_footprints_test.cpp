@@ -87,10 +87,55 @@ TEST(KnownFootprints, EveryCodeIsTheDistanceToTheOtherKind) {
             for (std::size_t i = 0; i < area; ++i) {
                 const int expected = filled[i] ? raster::KnownFootprints::kKnown - 1 + toUnknown[i]
                                                : nearest(i, filled, 127);
-                ASSERT_EQ(map.codes()[i], expected) << xOf(i) << "," << yOf(i);
+                const uint16_t entry = map.entries()[i];
+                ASSERT_EQ(raster::KnownFootprints::codeOf(entry), expected)
+                    << xOf(i) << "," << yOf(i);
+                // A filled one names the pixel it gives (nothing when clear), or asks for it.
+                const int shade = raster::KnownFootprints::shadeOf(entry);
+                if (!filled[i]) {
+                    ASSERT_EQ(shade, 0);
+                } else if (shade != raster::KnownFootprints::kReadPixel) {
+                    const uint32_t px = at(image, std::max(xOf(i), w.x0), std::max(yOf(i), w.y0));
+                    ASSERT_EQ(map.shade(shade), (px >> 24) ? px : 0) << xOf(i) << "," << yOf(i);
+                }
             }
         }
     }
+}
+
+// More flat patches than an entry can name: the last ones ask for their pixel to be read.
+Image manyShades(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t patch = static_cast<uint32_t>(y / 8 * (w / 8) + x / 8);
+            const uint32_t px = 0xFF000000u | (patch * 2654435761u & 0xFFFFFF);
+            std::memcpy(image.row(y) + x * 4, &px, 4);
+        }
+    return image;
+}
+
+TEST(KnownFootprints, ManyShadesAreReadWhereTheyCannotBeNamed) {
+    const Image image = manyShades(160, 136);
+    const raster::KnownFootprints map({image.pixels.data(), 160 * 4, 0, 0, 160, 136});
+    int named = 0, read = 0;
+    for (int i = 0; i < map.width() * map.height(); ++i) {
+        const uint16_t entry = map.entries()[i];
+        if (raster::KnownFootprints::codeOf(entry) < raster::KnownFootprints::kKnown)
+            continue;
+        const int shade = raster::KnownFootprints::shadeOf(entry);
+        ASSERT_NE(shade, 0);
+        if (shade == raster::KnownFootprints::kReadPixel) {
+            ++read;
+            continue;
+        }
+        ++named;
+        const int x = std::max(map.x0() + i % map.width(), 0);
+        const int y = std::max(map.y0() + i / map.width(), 0);
+        ASSERT_EQ(map.shade(shade), at(image, x, y)) << x << "," << y;
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_GT(read, 0);
 }
 
 TEST(KnownFootprints, WindowsTooLargeGetNoMap) {
