@@ -1,6 +1,7 @@
 #include "engine/render/detail/PngRows.h"
 
 #include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/Simd.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,12 +65,38 @@ bool layout(const uint8_t* data, std::size_t size, int& width, int& height,
     return !idat.empty();
 }
 
-uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? b : c);
+// The Paeth filter along a row after its first pixel: each pixel depends on the one before, so
+// a pixel's four channels go at once (16-bit lanes) where vectors are at hand.
+void unpaeth(uint8_t* x, const uint8_t* prior, std::size_t n) {
+#ifdef HUEMIND_PIXEL_VECTORS
+    using Bytes4 = uint8_t __attribute__((vector_size(4)));
+    using Lanes = int16_t __attribute__((vector_size(8)));
+    auto load = [](const uint8_t* p) {
+        Bytes4 v;
+        std::memcpy(&v, p, 4);
+        return __builtin_convertvector(v, Lanes);
+    };
+    // Comparisons give lanes of all ones or zeros.
+    auto select = [](Lanes mask, Lanes yes, Lanes no) { return (yes & mask) | (no & ~mask); };
+    auto magnitude = [&](Lanes v) { return select(v < 0, -v, v); };
+    Lanes a = load(x), c = load(prior);
+    for (std::size_t i = 4; i < n; i += 4) {
+        const Lanes b = load(prior + i);
+        const Lanes pa = magnitude(b - c), pb = magnitude(a - c), pc = magnitude(a + b - c - c);
+        const Lanes predicted = select((pa <= pb) & (pa <= pc), a, select(pb <= pc, b, c));
+        a = (load(x + i) + predicted) & 255;
+        const Bytes4 out = __builtin_convertvector(a, Bytes4);
+        std::memcpy(x + i, &out, 4);
+        c = b;
+    }
+#else
+    for (std::size_t i = 4; i < n; ++i) {
+        const int a = x[i - 4], b = prior[i], c = prior[i - 4];
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - c - c);
+        const int predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+        x[i] = static_cast<uint8_t>(x[i] + predicted);
+    }
+#endif
 }
 
 // Undoes the row's filter in place (`prior` is the row above, unfiltered; zeros for the first).
@@ -95,8 +122,7 @@ bool unfilter(uint8_t filter, uint8_t* x, const uint8_t* prior, std::size_t n) {
     case 4:
         for (std::size_t i = 0; i < bpp; ++i)
             x[i] = static_cast<uint8_t>(x[i] + prior[i]); // paeth(0, b, 0) is b
-        for (std::size_t i = bpp; i < n; ++i)
-            x[i] = static_cast<uint8_t>(x[i] + paeth(x[i - bpp], prior[i], prior[i - bpp]));
+        unpaeth(x, prior, n);
         return true;
     default:
         return false;
@@ -106,6 +132,14 @@ bool unfilter(uint8_t filter, uint8_t* x, const uint8_t* prior, std::size_t n) {
 void premultiply(const uint8_t* in, uint8_t* out, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels * 4; i += 4) {
         const uint32_t a = in[i + 3];
+        if (a == 255) { // most pixels of a picture are opaque or clear: no arithmetic there
+            std::memcpy(out + i, in + i, 4);
+            continue;
+        }
+        if (a == 0) {
+            std::memset(out + i, 0, 4);
+            continue;
+        }
         out[i + 0] = static_cast<uint8_t>(pixel::div255(in[i + 0] * a));
         out[i + 1] = static_cast<uint8_t>(pixel::div255(in[i + 1] * a));
         out[i + 2] = static_cast<uint8_t>(pixel::div255(in[i + 2] * a));
@@ -113,10 +147,13 @@ void premultiply(const uint8_t* in, uint8_t* out, std::size_t pixels) {
     }
 }
 
+// Raw deflate: the two-byte zlib header is checked here as the whole-image decoder checks it,
+// and the stream's trailing checksum is not computed, as that decoder does not check it either
+// (it cost a tenth of the decode).
 struct Inflater {
     z_stream z{};
     bool open = false;
-    Inflater() { open = inflateInit(&z) == Z_OK; }
+    Inflater() { open = inflateInit2(&z, -15) == Z_OK; }
     ~Inflater() {
         if (open)
             inflateEnd(&z);
@@ -132,6 +169,14 @@ Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
         return Outcome::NotStreamed;
     if (!sink.begin(width, height))
         return Outcome::NotStreamed;
+    // The header may straddle two chunks only in a file made to; the other decoder takes those.
+    if (idat[0].length < 2)
+        return Outcome::NotStreamed;
+    const uint8_t cmf = idat[0].data[0], flg = idat[0].data[1];
+    if ((cmf & 15) != 8 || (cmf * 256 + flg) % 31 != 0 || (flg & 32))
+        return Outcome::NotStreamed; // not deflate, a damaged header, or a preset dictionary
+    idat[0].data += 2;
+    idat[0].length -= 2;
     Inflater inflater;
     if (!inflater.open)
         return Outcome::NotStreamed;
