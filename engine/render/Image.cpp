@@ -74,8 +74,15 @@ struct PackedRows {
 // midway leaves rows behind, so the sink starts afresh for the second try.
 template <class Rows>
 bool decodeInto(const uint8_t* data, std::size_t size, const char*& reason, Rows& rows) {
-    if (png::decodeRows(data, size, rows.sink()) == png::Outcome::Decoded)
+    switch (png::decodeRows(data, size, rows.sink())) {
+    case png::Outcome::Decoded:
         return true;
+    case png::Outcome::Damaged:
+        reason = "its compressed image data is damaged";
+        return false;
+    case png::Outcome::NotStreamed:
+        break;
+    }
     rows.reset();
     // Every other form, and every damaged file, as the whole-image decoder sees it.
     int width = 0, height = 0, channels = 0;

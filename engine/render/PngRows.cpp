@@ -3,6 +3,7 @@
 #include "engine/render/detail/PixelMath.h"
 #include "engine/render/detail/Simd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -27,13 +28,22 @@ struct Chunk {
     uint32_t length;
 };
 
-// The image data chunks of a file laid out as the streaming path takes it: a plain 8-bit RGBA
-// header first, then only chunks that may be skipped, the image data, and the end chunk. Any
-// other file goes to the whole-image decoder, which knows every form and every error.
-bool layout(const uint8_t* data, std::size_t size, int& width, int& height,
-            std::vector<Chunk>& idat) {
+// A file's header and image data chunks, read as far as they are sound.
+struct Layout {
+    uint32_t width = 0, height = 0;
+    uint8_t depth = 0, colour = 0;
+    // 8-bit RGBA, standard compression and filtering, not interlaced, and besides the image data
+    // only chunks that may be skipped: the form the streaming path takes. Any other file goes to
+    // the whole-image decoder, which knows every form and every error.
+    bool streamable = false;
+    std::vector<Chunk> idat;
+};
+
+// False when the header is not first, a chunk runs past the end, the end chunk is missing or
+// there is no image data.
+bool readLayout(const uint8_t* data, std::size_t size, Layout& layout) {
     std::size_t at = 8;
-    bool first = true, ended = false;
+    bool first = true, ended = false, plain = true;
     while (!ended) {
         if (size - at < 12)
             return false;
@@ -45,24 +55,24 @@ bool layout(const uint8_t* data, std::size_t size, int& width, int& height,
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
                 return false;
-            const uint32_t w = be32(body), h = be32(body + 4);
-            // Depth 8, RGBA, standard compression and filtering, not interlaced.
-            if (w == 0 || h == 0 || body[8] != 8 || body[9] != 6 || body[10] != 0 ||
-                body[11] != 0 || body[12] != 0)
-                return false;
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
+            layout.width = be32(body);
+            layout.height = be32(body + 4);
+            layout.depth = body[8];
+            layout.colour = body[9];
+            plain = layout.width > 0 && layout.height > 0 && layout.depth == 8 &&
+                    layout.colour == 6 && body[10] == 0 && body[11] == 0 && body[12] == 0;
             first = false;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            idat.push_back({body, length});
+            layout.idat.push_back({body, length});
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
         } else if (!(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0) {
-            return false; // a critical chunk (a palette, another header) or transparency
+            plain = false; // a critical chunk (a palette, another header) or transparency
         }
         at += 12 + length;
     }
-    return !idat.empty();
+    layout.streamable = plain;
+    return !layout.idat.empty();
 }
 
 // The Paeth filter along a row after its first pixel: each pixel depends on the one before, so
@@ -147,69 +157,109 @@ void premultiply(const uint8_t* in, uint8_t* out, std::size_t pixels) {
     }
 }
 
-// Raw deflate: the two-byte zlib header is checked here as the whole-image decoder checks it,
-// and the stream's trailing checksum is not computed, as that decoder does not check it either
-// (it cost a tenth of the decode).
-struct Inflater {
-    z_stream z{};
-    bool open = false;
-    Inflater() { open = inflateInit2(&z, -15) == Z_OK; }
-    ~Inflater() {
-        if (open)
-            inflateEnd(&z);
+// The image data as one stream, inflated on demand. Raw deflate: the two-byte zlib header is
+// checked here as the whole-image decoder checks it, and the trailing checksum is not computed,
+// as that decoder does not check it either (it cost a tenth of the decode).
+class ImageData {
+public:
+    explicit ImageData(std::vector<Chunk> chunks) : chunks_(std::move(chunks)) {
+        // A header split over two chunks comes only from a file made so: the other decoder
+        // takes those, as it takes other compression methods and preset dictionaries.
+        Chunk& first = chunks_.front();
+        if (first.length < 2)
+            return;
+        const uint8_t cmf = first.data[0], flg = first.data[1];
+        if ((cmf & 15) != 8 || (cmf * 256 + flg) % 31 != 0 || (flg & 32))
+            return;
+        first.data += 2;
+        first.length -= 2;
+        open_ = inflateInit2(&z_, -15) == Z_OK;
     }
+    ~ImageData() {
+        if (open_)
+            inflateEnd(&z_);
+    }
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+
+    bool open() const { return open_; }
+    // Inflates exactly `want` bytes; false when the stream ends, breaks or runs out first.
+    bool fill(uint8_t* out, std::size_t want) {
+        z_.next_out = out;
+        z_.avail_out = static_cast<uInt>(want);
+        while (z_.avail_out > 0 && status_ == Z_OK) {
+            if (z_.avail_in == 0) {
+                if (next_ == chunks_.size())
+                    return false;
+                z_.next_in = const_cast<Bytef*>(chunks_[next_].data);
+                z_.avail_in = chunks_[next_].length;
+                ++next_;
+                continue;
+            }
+            status_ = inflate(&z_, Z_NO_FLUSH);
+            if (status_ == Z_BUF_ERROR && z_.avail_in == 0)
+                status_ = Z_OK; // this chunk is used up: take the next
+        }
+        return z_.avail_out == 0;
+    }
+    bool ended() const { return status_ == Z_STREAM_END; }
+    // The compressed bytes break the format (codes no encoder writes): the whole-image decoder
+    // would take some of them and copy bytes it never wrote into the picture.
+    bool broken() const { return status_ == Z_DATA_ERROR; }
+
+private:
+    std::vector<Chunk> chunks_;
+    std::size_t next_ = 0;
+    z_stream z_{};
+    bool open_ = false;
+    int status_ = Z_OK;
 };
+
+// What becomes of a file the streaming path does not take: damaged when its image data is
+// broken, else the whole-image decoder's to decide. Inflated into nothing, up to about what its
+// rows can hold (beyond that the other decoder fails it anyway).
+Outcome check(const Layout& layout) {
+    ImageData stream(layout.idat);
+    if (!stream.open())
+        return Outcome::NotStreamed;
+    static constexpr uint8_t kChannels[8] = {1, 4, 3, 1, 2, 4, 4, 4};
+    const uint64_t rowBytes =
+        (uint64_t(layout.width) * kChannels[layout.colour & 7] * std::max<int>(layout.depth, 8) +
+         7) /
+            8 +
+        1;
+    const uint64_t most = 2 * rowBytes * layout.height + (1u << 20);
+    uint8_t discard[16384];
+    for (uint64_t produced = 0; produced < most; produced += sizeof discard)
+        if (!stream.fill(discard, sizeof discard))
+            break;
+    return stream.broken() ? Outcome::Damaged : Outcome::NotStreamed;
+}
 
 } // namespace
 
 Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
-    int width = 0, height = 0;
-    std::vector<Chunk> idat;
-    if (size < 8 || !layout(data, size, width, height, idat))
+    Layout layout;
+    if (size < 8 || !readLayout(data, size, layout))
         return Outcome::NotStreamed;
+    if (!layout.streamable)
+        return check(layout);
+    ImageData stream(std::move(layout.idat));
+    if (!stream.open())
+        return Outcome::NotStreamed;
+    const int width = static_cast<int>(layout.width), height = static_cast<int>(layout.height);
     if (!sink.begin(width, height))
         return Outcome::NotStreamed;
-    // The header may straddle two chunks only in a file made to; the other decoder takes those.
-    if (idat[0].length < 2)
-        return Outcome::NotStreamed;
-    const uint8_t cmf = idat[0].data[0], flg = idat[0].data[1];
-    if ((cmf & 15) != 8 || (cmf * 256 + flg) % 31 != 0 || (flg & 32))
-        return Outcome::NotStreamed; // not deflate, a damaged header, or a preset dictionary
-    idat[0].data += 2;
-    idat[0].length -= 2;
-    Inflater inflater;
-    if (!inflater.open)
-        return Outcome::NotStreamed;
-    z_stream& z = inflater.z;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     // Two rows as stored, a filter byte and then the row's bytes: the one being decoded and the
     // one above it, already unfiltered (zeros above the first).
     std::vector<uint8_t> rows(2 * (stride + 1), 0);
     uint8_t* stored = rows.data();
     uint8_t* above = stored + stride + 1;
-    std::size_t chunk = 0;
-    int status = Z_OK;
-    auto fill = [&](uint8_t* out, std::size_t want) {
-        z.next_out = out;
-        z.avail_out = static_cast<uInt>(want);
-        while (z.avail_out > 0 && status == Z_OK) {
-            if (z.avail_in == 0) {
-                if (chunk == idat.size())
-                    return false;
-                z.next_in = const_cast<Bytef*>(idat[chunk].data);
-                z.avail_in = idat[chunk].length;
-                ++chunk;
-                continue;
-            }
-            status = inflate(&z, Z_NO_FLUSH);
-            if (status == Z_BUF_ERROR && z.avail_in == 0)
-                status = Z_OK; // this chunk is used up: take the next
-        }
-        return z.avail_out == 0;
-    };
+    auto failed = [&] { return stream.broken() ? Outcome::Damaged : Outcome::NotStreamed; };
     for (int y = 0; y < height; ++y) {
-        if (!fill(stored, stride + 1))
-            return Outcome::NotStreamed;
+        if (!stream.fill(stored, stride + 1))
+            return failed();
         if (!unfilter(stored[0], stored + 1, above + 1, stride))
             return Outcome::NotStreamed;
         premultiply(stored + 1, sink.row(y), static_cast<std::size_t>(width));
@@ -220,11 +270,13 @@ Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
     // beyond the image are allowed, as there, but not without end.
     constexpr std::size_t kMostExtra = std::size_t(1) << 20;
     uint8_t rest[4096];
-    for (std::size_t extra = 0; status == Z_OK; extra += sizeof rest) {
-        if (extra >= kMostExtra || (!fill(rest, sizeof rest) && status == Z_OK))
+    for (std::size_t extra = 0; !stream.ended(); extra += sizeof rest) {
+        if (extra >= kMostExtra)
             return Outcome::NotStreamed;
+        if (!stream.fill(rest, sizeof rest) && !stream.ended())
+            return failed();
     }
-    return status == Z_STREAM_END ? Outcome::Decoded : Outcome::NotStreamed;
+    return Outcome::Decoded;
 }
 
 #else

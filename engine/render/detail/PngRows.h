@@ -19,12 +19,14 @@ struct RowSink {
 };
 
 enum class Outcome {
-    Decoded,    // every row went to the sink
-    NotStreamed // another form, a damaged file, or a build without the inflater: nothing is sure
-                // of the sink's rows; the whole-image decoder is to decide
+    Decoded,     // every row went to the sink
+    NotStreamed, // another form, a file damaged otherwise, or a build without the inflater:
+                 // nothing is sure of the sink's rows; the whole-image decoder is to decide
+    Damaged      // the compressed image data breaks the format: no image (in any form)
 };
 
-// `data` must have passed pngProblem().
+// `data` must have passed pngProblem(). A file of another form is only checked for broken
+// image data.
 Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink);
 
 } // namespace engine::png

@@ -160,14 +160,18 @@ std::optional<Image> wholeImageDecode(const std::vector<uint8_t>& bytes) {
     return image;
 }
 
-bool streamed(const std::vector<uint8_t>& bytes) {
+png::Outcome outcome(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> room;
     png::RowSink sink{[&](int w, int) {
                           room.resize(static_cast<std::size_t>(w) * 4);
                           return true;
                       },
                       [&](int) { return room.data(); }, [](int) {}};
-    return png::decodeRows(bytes.data(), bytes.size(), sink) == png::Outcome::Decoded;
+    return png::decodeRows(bytes.data(), bytes.size(), sink);
+}
+
+bool streamed(const std::vector<uint8_t>& bytes) {
+    return outcome(bytes) == png::Outcome::Decoded;
 }
 
 TEST(PngRows, StreamedDecodeGivesTheWholeImageDecodersPixels) {
@@ -191,7 +195,17 @@ TEST(PngRows, StreamedDecodeGivesTheWholeImageDecodersPixels) {
     }
 }
 
-TEST(PngRows, OtherFormsAndDamagedStreamsGoToTheWholeImageDecoder) {
+// The deflate stream's bytes past its header, flipped here and there: codes no encoder writes.
+std::vector<uint8_t> breakStream(std::vector<uint8_t> png) {
+    const std::size_t idat = 33, body = idat + 8; // after the signature and the header chunk
+    const std::size_t length =
+        std::size_t(png[idat]) << 24 | png[idat + 1] << 16 | png[idat + 2] << 8 | png[idat + 3];
+    for (std::size_t i = body + 2; i < body + length - 4; i += 3)
+        png[i] ^= 0x5a;
+    return png;
+}
+
+TEST(PngRows, OtherFormsGoToTheWholeImageDecoderAndBrokenStreamsGiveNothing) {
     const int w = 16, h = 16;
     std::vector<uint8_t> grey(w * h), rgba(w * h * 4);
     uint32_t state = 11;
@@ -199,32 +213,40 @@ TEST(PngRows, OtherFormsAndDamagedStreamsGoToTheWholeImageDecoder) {
         v = static_cast<uint8_t>(noise(state));
     for (auto& v : rgba)
         v = static_cast<uint8_t>(noise(state));
-    const std::vector<uint8_t> good = png(rgba, w, h, 4, 1);
-    // The first image data chunk's compressed bytes, damaged past the zlib header; and cut short
-    // with the chunk's length told to match (the end chunk then follows at once).
+    const std::vector<uint8_t> good = png(rgba, w, h, 4, 1), greyPng = png(grey, w, h, 1, -1);
+    ASSERT_TRUE(streamed(good));
+    // Cut short with the chunk's length told to match (the end chunk then follows at once): left
+    // to the other decoder, which pads a short stream.
     const std::size_t idat = 33, body = idat + 8;
     const uint32_t length =
         uint32_t(good[idat]) << 24 | good[idat + 1] << 16 | good[idat + 2] << 8 | good[idat + 3];
-    std::vector<uint8_t> damaged = good;
-    for (std::size_t i = body + 2; i < body + length - 4; i += 3)
-        damaged[i] ^= 0x5a;
     std::vector<uint8_t> cut(good.begin(), good.begin() + body + length / 2);
     for (int i = 0; i < 4; ++i)
         cut[idat + i] = static_cast<uint8_t>((length / 2) >> (24 - 8 * i));
     cut.insert(cut.end(), {0, 0, 0, 0}); // its check value, unread
     cut.insert(cut.end(), good.end() - 12, good.end());
+
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        png::Outcome outcome;
     } cases[] = {
-        {"grey", png(grey, w, h, 1, -1)},
-        {"RGB", png(std::vector<uint8_t>(rgba.begin(), rgba.begin() + w * h * 3), w, h, 3, -1)},
-        {"damaged stream", damaged},
-        {"cut stream", cut}};
-    ASSERT_TRUE(streamed(good));
+        {"grey", greyPng, png::Outcome::NotStreamed},
+        {"RGB", png(std::vector<uint8_t>(rgba.begin(), rgba.begin() + w * h * 3), w, h, 3, -1),
+         png::Outcome::NotStreamed},
+        {"cut stream", cut, png::Outcome::NotStreamed},
+        {"broken stream", breakStream(good), png::Outcome::Damaged},
+        {"broken grey stream", breakStream(greyPng), png::Outcome::Damaged},
+    };
     for (const auto& c : cases) {
-        EXPECT_FALSE(streamed(c.bytes)) << c.name;
+        EXPECT_EQ(outcome(c.bytes), c.outcome) << c.name;
         auto mine = decodeImage(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(decodeImagePacked(c.bytes.data(), c.bytes.size()).has_value(), mine.has_value())
+            << c.name;
+        if (c.outcome == png::Outcome::Damaged) {
+            EXPECT_FALSE(mine) << c.name;
+            continue;
+        }
         auto whole = wholeImageDecode(c.bytes);
         ASSERT_EQ(mine.has_value(), whole.has_value()) << c.name;
         if (mine) {
