@@ -43,13 +43,15 @@ struct Layout {
 // there is no image data.
 bool readLayout(const uint8_t* data, std::size_t size, Layout& layout) {
     std::size_t at = 8;
-    bool first = true, ended = false, plain = true;
-    while (!ended) {
-        if (size - at < 12)
+    bool first = true, plain = true;
+    for (;;) {
+        if (size - at < 8)
             return false;
         const uint32_t length = be32(data + at);
         const uint8_t* type = data + at + 4;
-        if (length > size - at - 12)
+        if (!first && std::memcmp(type, "IEND", 4) == 0)
+            break; // the whole-image decoder stops here too, whatever the chunk says of itself
+        if (size - at < 12 || length > size - at - 12)
             return false;
         const uint8_t* body = data + at + 8;
         if (first) {
@@ -64,8 +66,6 @@ bool readLayout(const uint8_t* data, std::size_t size, Layout& layout) {
             first = false;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             layout.idat.push_back({body, length});
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            ended = true;
         } else if (!(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0) {
             plain = false; // a critical chunk (a palette, another header) or transparency
         }
