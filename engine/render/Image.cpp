@@ -84,7 +84,7 @@ bool decodeInto(const uint8_t* data, std::size_t size, const char*& reason, Rows
         break;
     }
     rows.reset();
-    // Every other form, and every damaged file, as the whole-image decoder sees it.
+    // Every other form, and every file damaged otherwise, as the whole-image decoder sees it.
     int width = 0, height = 0, channels = 0;
     stbi_uc* decoded =
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
