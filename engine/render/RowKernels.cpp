@@ -49,7 +49,20 @@ void plainFillRow(uint8_t* dst, int count, uint32_t px) {
         store(dst, px);
 }
 
-const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow};
+void plainResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                        const ColumnTaps& taps, std::size_t from, std::size_t to, uint32_t f,
+                        const uint32_t* factors) {
+    thread_local std::vector<uint8_t> upper, lower;
+    upper.resize(to * 4);
+    lower.resize(to * 4);
+    resampleRowReference(upper.data(), top, taps, from, to);
+    resampleRowReference(lower.data(), bottom, taps, from, to);
+    plainLerpedRow(dst + from * 4, upper.data() + from * 4, lower.data() + from * 4,
+                   static_cast<int>(to - from), f, factors);
+}
+
+const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow,
+                        plainResampledRows};
 
 #ifdef HUEMIND_PIXEL_VECTORS
 
@@ -389,6 +402,59 @@ KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
         std::memcpy(dst, &eight, 4);
 }
 
+// Four taps from i on of one source row, filtered horizontally, in 16-bit lanes: the values
+// vectorResampleRow stores.
+KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
+                         const uint64_t* weights, std::size_t i) {
+    Words w01, w23;
+    std::memcpy(&w01, weights + 2 * i, 32);
+    std::memcpy(&w23, weights + 2 * i + 4, 32);
+    const Words p01 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
+    const Words p23 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
+    out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+}
+
+KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                const ColumnTaps& taps, std::size_t from, std::size_t to,
+                                uint32_t f, const uint32_t* factors) {
+    Words tint;
+    if (factors)
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
+    const Words* t = factors ? &tint : nullptr;
+    const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+    const int32_t* left = taps.left.data();
+    const uint64_t* weights = taps.weights.data();
+    std::size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        Words upper, lower;
+        resampleFour(upper, top, left, weights, i);
+        resampleFour(lower, bottom, left, weights, i);
+        modulateAndBlend(dst + i * 4, (upper * wg + lower * wf + 128) >> 8, t);
+    }
+    // The last one to three pixels through four-pixel buffers, the plain way.
+    if (i < to) {
+        uint8_t u[16] = {}, l[16] = {};
+        for (std::size_t k = i; k < to; ++k) {
+            const std::size_t a = static_cast<std::size_t>(left[k]) * 4, b = a + 4;
+            const uint32_t w = taps.rightWeight(k);
+            for (std::size_t c = 0; c < 4; ++c) {
+                u[(k - i) * 4 + c] =
+                    static_cast<uint8_t>((top[a + c] * (256 - w) + top[b + c] * w + 128) >> 8);
+                l[(k - i) * 4 + c] = static_cast<uint8_t>(
+                    (bottom[a + c] * (256 - w) + bottom[b + c] * w + 128) >> 8);
+            }
+        }
+        const std::size_t rest = (to - i) * 4;
+        uint8_t d[16] = {};
+        std::memcpy(d, dst + i * 4, rest);
+        const Words mixed = (WIDEN(load16(u)) * wg + WIDEN(load16(l)) * wf + 128) >> 8;
+        modulateAndBlend(d, mixed, t);
+        std::memcpy(dst + i * 4, d, rest);
+    }
+}
+
 // The baseline build of the kernels.
 void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
                      int64_t dv, const uint32_t* factors) {
@@ -405,7 +471,13 @@ void baseResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps
 void baseFillRow(uint8_t* dst, int count, uint32_t px) {
     vectorFillRow(dst, count, px);
 }
-const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow};
+void baseResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                       const ColumnTaps& taps, std::size_t from, std::size_t to, uint32_t f,
+                       const uint32_t* factors) {
+    vectorResampledRows(dst, top, bottom, taps, from, to, f, factors);
+}
+const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow,
+                       baseResampledRows};
 
 #if defined(__x86_64__) || defined(__i386__)
 #define HUEMIND_AVX2_KERNELS 1
@@ -428,7 +500,13 @@ __attribute__((target("avx2"))) void avx2ResampleRow(uint8_t* out, const uint8_t
 __attribute__((target("avx2"))) void avx2FillRow(uint8_t* dst, int count, uint32_t px) {
     vectorFillRow(dst, count, px);
 }
-const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow};
+__attribute__((target("avx2"))) void
+avx2ResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, const ColumnTaps& taps,
+                  std::size_t from, std::size_t to, uint32_t f, const uint32_t* factors) {
+    vectorResampledRows(dst, top, bottom, taps, from, to, f, factors);
+}
+const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow,
+                       avx2ResampledRows};
 
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
