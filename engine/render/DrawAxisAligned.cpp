@@ -184,7 +184,11 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
     // so each is resampled and mixed in one pass.
     const double rowStep =
         cov.sourceY(area.x + 0.5, area.y + 1.5) - cov.sourceY(area.x + 0.5, area.y + 0.5);
-    const bool fused = rowShortcuts && !direct && buffers.columns.pairs && std::fabs(rowStep) >= 2;
+    const bool inPlace = rowShortcuts && !direct && buffers.columns.pairs;
+    const bool fused = inPlace && std::fabs(rowStep) >= 2;
+    // One source row a canvas row: a canvas row on a source row's centre weighs that row alone,
+    // which no other canvas row needs.
+    const bool alone = inPlace && std::fabs(std::fabs(rowStep) - 1) < 1e-9;
     // Without a tile map every column may show; with one, the runs follow the tile row.
     Runs& runs = buffers.runs;
     std::vector<FlatRun>& flats = buffers.flats;
@@ -211,7 +215,7 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
                               flat.value, modulate);
         if (runs.empty())
             continue;
-        if (fused) {
+        if (fused || (alone && row.f == 0)) {
             blendSourceRows(dst, s.window.row(row.i0), s.window.row(row.i1), buffers.columns, row.f,
                             runs, modulate);
             continue;

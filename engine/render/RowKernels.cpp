@@ -416,25 +416,45 @@ KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
     out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
 }
 
-KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
-                                const ColumnTaps& taps, std::size_t from, std::size_t to,
-                                uint32_t f, const uint32_t* factors) {
-    Words tint;
-    if (factors)
-        tint = WIDEN((Bytes16)(Factors{} + *factors));
-    const Words* t = factors ? &tint : nullptr;
+// The four-pixel steps of vectorResampledRows: both rows mixed (Mix), or the upper one alone
+// (a weight of 0 on the lower one); tinted or not. Returns where the steps stopped.
+template <bool Mix, bool Tinted>
+KERNEL std::size_t resampledRowsBody(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                     const ColumnTaps& taps, std::size_t i, std::size_t to,
+                                     uint32_t f, const Words& tint) {
     const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
     const int32_t* left = taps.left.data();
     const uint64_t* weights = taps.weights.data();
-    std::size_t i = from;
     for (; i + 4 <= to; i += 4) {
-        Words upper, lower;
+        Words upper;
         resampleFour(upper, top, left, weights, i);
-        resampleFour(lower, bottom, left, weights, i);
-        modulateAndBlend(dst + i * 4, (upper * wg + lower * wf + 128) >> 8, t);
+        if constexpr (Mix) {
+            Words lower;
+            resampleFour(lower, bottom, left, weights, i);
+            upper = (upper * wg + lower * wf + 128) >> 8;
+        }
+        modulateAndBlend(dst + i * 4, upper, Tinted ? &tint : nullptr);
     }
+    return i;
+}
+
+KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                const ColumnTaps& taps, std::size_t from, std::size_t to,
+                                uint32_t f, const uint32_t* factors) {
+    Words tint{};
+    if (factors)
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
+    const Words* t = factors ? &tint : nullptr;
+    std::size_t i;
+    if (f == 0)
+        i = factors ? resampledRowsBody<false, true>(dst, top, bottom, taps, from, to, f, tint)
+                    : resampledRowsBody<false, false>(dst, top, bottom, taps, from, to, f, tint);
+    else
+        i = factors ? resampledRowsBody<true, true>(dst, top, bottom, taps, from, to, f, tint)
+                    : resampledRowsBody<true, false>(dst, top, bottom, taps, from, to, f, tint);
     // The last one to three pixels through four-pixel buffers, the plain way.
     if (i < to) {
+        const int32_t* left = taps.left.data();
         uint8_t u[16] = {}, l[16] = {};
         for (std::size_t k = i; k < to; ++k) {
             const std::size_t a = static_cast<std::size_t>(left[k]) * 4, b = a + 4;
@@ -447,6 +467,7 @@ KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t*
             }
         }
         const std::size_t rest = (to - i) * 4;
+        const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
         uint8_t d[16] = {};
         std::memcpy(d, dst + i * 4, rest);
         const Words mixed = (WIDEN(load16(u)) * wg + WIDEN(load16(l)) * wf + 128) >> 8;
