@@ -180,12 +180,13 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
     setColumnTaps(buffers.columns, cov, area, s);
     const bool direct = rowShortcuts && unscaledColumns(buffers.columns);
     buffers.resampled.reset(bytes, direct);
-    // Two or more source rows a canvas row apart: consecutive canvas rows share no source row,
-    // so each is resampled and mixed in one pass.
+    // Shrinking vertically, consecutive canvas rows share a source row seldom or never: each
+    // canvas row resamples and mixes its two rows in one pass, with no rows kept in buffers
+    // (fewer instructions than keeping them, measured on the game's frames).
     const double rowStep =
         cov.sourceY(area.x + 0.5, area.y + 1.5) - cov.sourceY(area.x + 0.5, area.y + 0.5);
     const bool inPlace = rowShortcuts && !direct && buffers.columns.pairs;
-    const bool fused = inPlace && std::fabs(rowStep) >= 2;
+    const bool fused = inPlace && std::fabs(rowStep) > 1 + 1e-9;
     // One source row a canvas row: a canvas row on a source row's centre weighs that row alone,
     // which no other canvas row needs.
     const bool alone = inPlace && std::fabs(std::fabs(rowStep) - 1) < 1e-9;
