@@ -363,6 +363,37 @@ KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bot
     }
 }
 
+// Four taps from i on of one source row, filtered horizontally, in 16-bit lanes: the values
+// vectorResampleRow stores.
+KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
+                         const uint64_t* weights, std::size_t i) {
+    Words w01, w23;
+    std::memcpy(&w01, weights + 2 * i, 32);
+    std::memcpy(&w23, weights + 2 * i + 4, 32);
+    const Words p01 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
+    const Words p23 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
+    out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+}
+
+// The four taps from i on, the spare ones (past `to`) repeating the last: what the last one to
+// three pixels of a run are filtered through, in four-pixel buffers.
+struct LastTaps {
+    int32_t left[4];
+    uint64_t weights[8];
+};
+KERNEL LastTaps lastTaps(const ColumnTaps& taps, std::size_t i, std::size_t to) {
+    LastTaps t;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t at = std::min(i + k, to - 1);
+        t.left[k] = taps.left[at];
+        t.weights[2 * k] = taps.weights[2 * at];
+        t.weights[2 * k + 1] = taps.weights[2 * at + 1];
+    }
+    return t;
+}
+
 KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
                               std::size_t from, std::size_t to) {
     if (!taps.pairs) {
@@ -373,17 +404,12 @@ KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnT
     const uint64_t* weights = taps.weights.data();
     std::size_t i = from;
     for (; i + 4 <= to; i += 4) {
-        Words w01, w23;
-        std::memcpy(&w01, weights + 2 * i, 32);
-        std::memcpy(&w23, weights + 2 * i + 4, 32);
-        const Words p01 =
-            WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
-        const Words p23 = WIDEN(
-            (Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
-        const Words px = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+        Words px;
+        resampleFour(px, source, left, weights, i);
         const Bytes16 bytes = NARROW(px);
         std::memcpy(out + i * 4, &bytes, 16);
     }
+    // The plain way for the last one to three: cheaper here than four-pixel buffers (measured).
     resampleRowReference(out, source, taps, i, to);
 }
 
@@ -400,20 +426,6 @@ KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
         std::memcpy(dst, &eight, 16);
     for (; i < count; ++i, dst += 4)
         std::memcpy(dst, &eight, 4);
-}
-
-// Four taps from i on of one source row, filtered horizontally, in 16-bit lanes: the values
-// vectorResampleRow stores.
-KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
-                         const uint64_t* weights, std::size_t i) {
-    Words w01, w23;
-    std::memcpy(&w01, weights + 2 * i, 32);
-    std::memcpy(&w23, weights + 2 * i + 4, 32);
-    const Words p01 =
-        WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
-    const Words p23 =
-        WIDEN((Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
-    out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
 }
 
 // The four-pixel steps of vectorResampledRows: both rows mixed (Mix), or the upper one alone
@@ -452,27 +464,18 @@ KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t*
     else
         i = factors ? resampledRowsBody<true, true>(dst, top, bottom, taps, from, to, f, tint)
                     : resampledRowsBody<true, false>(dst, top, bottom, taps, from, to, f, tint);
-    // The last one to three pixels through four-pixel buffers, the plain way.
-    if (i < to) {
-        const int32_t* left = taps.left.data();
-        uint8_t u[16] = {}, l[16] = {};
-        for (std::size_t k = i; k < to; ++k) {
-            const std::size_t a = static_cast<std::size_t>(left[k]) * 4, b = a + 4;
-            const uint32_t w = taps.rightWeight(k);
-            for (std::size_t c = 0; c < 4; ++c) {
-                u[(k - i) * 4 + c] =
-                    static_cast<uint8_t>((top[a + c] * (256 - w) + top[b + c] * w + 128) >> 8);
-                l[(k - i) * 4 + c] = static_cast<uint8_t>(
-                    (bottom[a + c] * (256 - w) + bottom[b + c] * w + 128) >> 8);
-            }
-        }
-        const std::size_t rest = (to - i) * 4;
-        const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+    // The last one to three pixels through four-pixel buffers: the taps of the spare lanes repeat
+    // the last one (reading only what it reads), and the spare pixels are not written back.
+    if (const std::size_t rest = to - i) {
+        const LastTaps last = lastTaps(taps, i, to);
         uint8_t d[16] = {};
-        std::memcpy(d, dst + i * 4, rest);
-        const Words mixed = (WIDEN(load16(u)) * wg + WIDEN(load16(l)) * wf + 128) >> 8;
-        modulateAndBlend(d, mixed, t);
-        std::memcpy(dst + i * 4, d, rest);
+        std::memcpy(d, dst + i * 4, rest * 4);
+        Words upper, lower;
+        resampleFour(upper, top, last.left, last.weights, 0);
+        resampleFour(lower, bottom, last.left, last.weights, 0);
+        const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+        modulateAndBlend(d, (upper * wg + lower * wf + 128) >> 8, t);
+        std::memcpy(dst + i * 4, d, rest * 4);
     }
 }
 
