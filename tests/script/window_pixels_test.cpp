@@ -85,10 +85,11 @@ std::string firstDifference(const XwdImage& shown, const engine::Image& frame) {
 class WindowPixels : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // Ends by itself when its last client (the game) has gone.
+        // Ends by itself when its last client (the game) has gone. A white screen behind the
+        // window, so a part of it the game never painted shows.
         xvfb_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
-                                     "1600x1200x24", "-nolisten", "tcp", "-terminate"});
+                                     "1600x1200x24", "-nolisten", "tcp", "-terminate", "-wr"});
         auto number = xvfb_->readLine(20000);
         if (!number)
             GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb_->err();
@@ -157,7 +158,9 @@ protected:
 };
 
 TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
-    run("frames 3");
+    run("frames 1");
+    expectWindowShowsFrame("the first frame, sent only where it is not black");
+    run("frames 2");
     expectWindowShowsFrame("the loading scene's first frames");
     run("frames 40");
     expectWindowShowsFrame("many partial updates while loading");
