@@ -33,6 +33,28 @@ std::vector<std::string> LoadingScene::optionImages() {
     return images;
 }
 
+std::vector<std::string> LoadingScene::requests() {
+    std::vector<std::string> images = imageList();
+    for (std::string& extra : optionImages())
+        images.push_back(std::move(extra));
+    // A picture the sheet holds as a frame is counted as loaded with the sheet: its pixels are
+    // decoded once, there, and every piece is drawn from that frame. The sheet, the largest
+    // image, is asked for first, so its decode starts at once and ends while little else is held.
+    std::string sheetTexture;
+    std::unordered_set<std::string> heldBySheet;
+    if (auto sheet = readSpriteSheet(kSheet)) {
+        sheetTexture = sheet->texture;
+        for (const SheetFrame& frame : sheet->frames)
+            heldBySheet.insert(frame.name);
+    }
+    for (std::string& name : images)
+        if (heldBySheet.count(name))
+            name = sheetTexture;
+    std::stable_partition(images.begin(), images.end(),
+                          [&](const std::string& name) { return name == sheetTexture; });
+    return images;
+}
+
 Scene* LoadingScene::createScene() {
     LoadingScene* layer = create();
     if (!layer)
@@ -88,25 +110,8 @@ void LoadingScene::onEnter() {
             0, "leave");
         return;
     }
-    std::vector<std::string> images = imageList();
-    for (std::string& extra : optionImages())
-        images.push_back(std::move(extra));
+    std::vector<std::string> images = requests();
     _total = static_cast<int>(images.size());
-    // A picture the sheet holds as a frame is counted as loaded with the sheet: its pixels are
-    // decoded once, there, and every piece is drawn from that frame. The sheet, the largest
-    // image, is asked for first, so its decode starts at once and ends while little else is held.
-    std::string sheetTexture;
-    std::unordered_set<std::string> heldBySheet;
-    if (auto sheet = readSpriteSheet(kSheet)) {
-        sheetTexture = sheet->texture;
-        for (const SheetFrame& frame : sheet->frames)
-            heldBySheet.insert(frame.name);
-    }
-    for (std::string& name : images)
-        if (heldBySheet.count(name))
-            name = sheetTexture;
-    std::stable_partition(images.begin(), images.end(),
-                          [&](const std::string& name) { return name == sheetTexture; });
     Ptr<LoadingScene> self(this); // kept until every completion has arrived
     for (const std::string& name : images)
         TextureCache::instance().addImageAsync(

@@ -59,7 +59,7 @@ public:
         decodeBudget_ = budgetSeconds;
     }
 
-    // At most this many loader threads; 0 (the default) leaves it to the machine, two at most. A
+    // At most this many loader threads; 0 (the default) leaves it to the machine, four at most. A
     // raised limit applies at once to the requests already waiting. The game starts with one, so
     // decoding does not compete with drawing the first frame, and lifts it once that is shown.
     void setLoaderLimit(int limit);
@@ -95,8 +95,12 @@ private:
 
     // Under mutex_.
     void startLoaderIfIdle();
+    void startLoader();
+    int loaderCount() const; // how many loaders may run now
     void loaderLoop();
     static Decoded decodeFile(const std::string& path);
+    // Takes the request `id` back from the loaders' queue; false once a loader has it.
+    bool takeQueued(uint64_t id);
     // Moves a loader's result for `id` into its decode; with `wait`, waits for it first.
     bool collect(uint64_t id, Decode& decode, bool wait);
     // The decode's texture, made (and cached under `name`) from its result the first time.

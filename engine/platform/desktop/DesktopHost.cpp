@@ -49,13 +49,15 @@ bool paintBlackBehind(SDL_Window* window) {
 class DesktopHost : public Host {
 public:
     // The window's surface is new memory the system hands out page by page on first touch: about
-    // 10 ms at 1920 x 1080. A thread of its own paints it black meanwhile, while the game starts
-    // and draws its first frame, instead of the first present paying for it.
-    // `blackBehind`: the window shows black until something is presented (paintBlackBehind).
+    // 10 ms at 1920 x 1080. A thread of its own pages it in (painting it black) while the game
+    // starts and draws its first frame, instead of the first present paying for it. Before a
+    // window that shows black anyway (`blackBehind`, see paintBlackBehind) the first present
+    // touches only its few bands, so the thread starts after it, between the first frames.
+    // Every present copies what it sends into the surface first, so the black never shows.
     DesktopHost(SDL_Window* window, SDL_Surface* surface, bool blackBehind)
         : window_(window), blank_(blackBehind) {
-        surfaceReady_ = std::thread(
-            [surface] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); });
+        if (!blank_)
+            pageInSurface(surface);
     }
 
     ~DesktopHost() override {
@@ -148,6 +150,7 @@ public:
         surfaceHeight_ = surface.h;
         wholeFrameDue_ = false;
         blank_ = false;
+        pageInSurface(&surface);
     }
 
     void pollEvents(std::vector<HostEvent>& out) override {
@@ -164,6 +167,11 @@ public:
     }
 
 private:
+    void pageInSurface(SDL_Surface* surface) {
+        surfaceReady_ = std::thread(
+            [surface] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); });
+    }
+
     void awaitSurface() {
         if (surfaceReady_.joinable())
             surfaceReady_.join();
