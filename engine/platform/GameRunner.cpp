@@ -9,7 +9,6 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/StartupTrace.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,24 +106,6 @@ bool realTime(const Options& options) {
     return !options.headless && !options.script;
 }
 
-// The largest files first: the longest decodes start at once, and the loaders end together
-// instead of one still decoding a large picture after the rest are done.
-std::vector<std::string> largestFirst(std::vector<std::string> names) {
-    std::vector<std::pair<std::uintmax_t, std::size_t>> sizes; // and where the name is
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::error_code error;
-        std::string path = files::assetPath(names[i]);
-        std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
-        sizes.emplace_back(error ? 0 : size, i);
-    }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<std::string> ordered;
-    for (const auto& [size, i] : sizes)
-        ordered.push_back(std::move(names[i]));
-    return ordered;
-}
-
 std::unique_ptr<Application> makeApplication(const std::string& program) {
     std::unique_ptr<Application> app(createApplication());
     if (!app)
@@ -145,7 +126,7 @@ std::unique_ptr<Application> prepareGame(const Options& options, const HostFolde
         TextureCache& cache = TextureCache::instance();
         cache.setLoaderThread(true);
         cache.setLoaderLimit(1); // lifted by the first frame shown, as in GameSession::start
-        for (const std::string& name : largestFirst(app->firstImages()))
+        for (const std::string& name : app->firstImages())
             cache.addImageAsync(name, nullptr);
     }
     return app;
