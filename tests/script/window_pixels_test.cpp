@@ -164,6 +164,15 @@ TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
     expectWindowShowsFrame("the loading scene's first frames");
     run("frames 40");
     expectWindowShowsFrame("many partial updates while loading");
+    // Each frame of the wipe is drawn whole, in the middle of it too.
+    nlohmann::json wiping;
+    for (int frame = 0; frame < 200; ++frame) {
+        wiping = run("frames 1");
+        if (wiping["scene"].value("progress", 0.0) > 0.4)
+            break;
+    }
+    ASSERT_GT(wiping["scene"].value("progress", 0.0), 0.4) << "no wipe into the start menu";
+    expectWindowShowsFrame("halfway through the wipe");
     nlohmann::json menu = run("wait 2");
     ASSERT_EQ(menu["scene"]["type"], "StartScene");
     expectWindowShowsFrame("the start menu after the wipe");
