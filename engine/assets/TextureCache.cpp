@@ -210,7 +210,9 @@ void TextureCache::deliver(Pending pending) {
     Decode& decode = it->second;
     // `texture` keeps the image alive even if the completion empties the cache.
     Ptr<Texture> texture = textureOf(decode, pending.name);
-    if (!texture)
+    // A request without a completion (one made ahead) leaves the telling to the requests made
+    // with one: a picture that cannot be read is logged once, not once more for the early ask.
+    if (!texture && pending.done)
         logf("texture cache: no texture for '%s': %s", pending.name.c_str(),
              decode.result->error.c_str());
     if (auto flying = inFlight_.find(pending.name);

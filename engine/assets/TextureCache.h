@@ -44,7 +44,8 @@ public:
     // Decodes on a loader thread (or, without them, inside processCompletions). The completion
     // always runs on the main thread: at once, inside this call, when the image is already
     // cached; otherwise from processCompletions(), also for an image that cannot be read. Each
-    // request gets exactly one completion.
+    // request gets exactly one completion. A request without one (asked ahead, so the decode is
+    // on its way when the picture is wanted) logs no failure: the requests with one do.
     void addImageAsync(const std::string& name, Completion done);
     // Main thread, once a frame: caches finished images and runs their completions.
     void processCompletions();

@@ -229,6 +229,8 @@ TEST_F(TextureCacheTest, RequestsAheadAreSharedByTheLaterOnes) {
         }
         for (const std::string& name : names)
             cache.addImageAsync(name, nullptr);
+        cache.addImageAsync("absent.png", nullptr);
+        logLines.clear();
         Ptr<Texture> last = cache.addImage(names.back());
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->width(), 40 + 15);
@@ -256,6 +258,11 @@ TEST_F(TextureCacheTest, RequestsAheadAreSharedByTheLaterOnes) {
             EXPECT_EQ(texture, cache.find(name)) << name;
         }
         EXPECT_EQ(delivered.size(), names.size() + 1);
+        // The picture that cannot be read is logged once: for the request with a completion.
+        int told = 0;
+        for (const std::string& line : logLines)
+            told += line.find("absent.png") != std::string::npos;
+        EXPECT_EQ(told, 1);
         EXPECT_EQ(cache.find(names.back()), last);
         cache.shutdown();
         engine::AutoreleasePool::drain();
