@@ -196,6 +196,35 @@ TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
     expectWindowShowsFrame("the window resized");
 }
 
+// A player's run: real time, the loader threads, the loading screen's pictures asked for before
+// the window opens. It reaches the start menu (every picture counted as loaded) with nothing
+// failing to load, and ends cleanly when told to.
+TEST(PlayersStart, ReachesTheStartMenuWithEveryPictureLoaded) {
+    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                       "-nolisten", "tcp", "-terminate"});
+    auto number = xvfb.readLine(20000);
+    if (!number)
+        GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb.err();
+    char pattern[] = "/tmp/huemind-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    const char* asan = getenv("ASAN_OPTIONS");
+    // Long enough to load and wipe into the menu many times over, even under a sanitizer.
+    ChildProcess game(
+        {"/usr/bin/timeout", "-s", "TERM", "4", HUEMIND_EXE, "--size", "960x640", "--store",
+         dir + "/store"},
+        EnvChanges{{"DISPLAY", ":" + *number},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"HUEMIND_TRACE_STARTUP", "1"},
+                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+    EXPECT_EQ(game.wait(), 124) << "not still running when told to end: " << game.err();
+    EXPECT_NE(game.err().find("trace: settled StartScene"), std::string::npos) << game.err();
+    EXPECT_EQ(game.err().find("texture cache:"), std::string::npos) << game.err();
+    xvfb.wait(20000);
+    std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPixels, ::testing::Values("960x640", "1001x607"));
 
 } // namespace
