@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libstb-dev nlohmann-json3-dev
+    zlib1g-dev # PNGs inflated a row at a time
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libpixman-1-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
     fonttools # the pyftsubset command

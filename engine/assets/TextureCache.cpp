@@ -143,7 +143,7 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
     }
     int readError = 0;
     if (auto bytes = files::tryReadFile(path, readError)) {
-        decoded.image = decodeImage(bytes->data(), bytes->size());
+        decoded.image = decodeImagePacked(bytes->data(), bytes->size());
         if (!decoded.image)
             decoded.error = "'" + path + "' is not an image it can decode";
     } else {
@@ -225,11 +225,25 @@ void TextureCache::deliver(Pending pending) {
 }
 
 void TextureCache::processCompletions() {
+    packUnused();
     if (pending_.empty())
         return;
     deliverFinished();
     if (pending_.empty())
         releaseDecodeBuffers();
+}
+
+void TextureCache::packUnused() {
+    for (auto& [name, texture] : textures_)
+        if (texture->refCount() == 1 && !texture->packed())
+            texture->pack();
+}
+
+std::size_t TextureCache::heldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, texture] : textures_)
+        bytes += texture->heldBytes();
+    return bytes;
 }
 
 void TextureCache::deliverFinished() {

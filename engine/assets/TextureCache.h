@@ -4,9 +4,14 @@
 // Where no thread may be started (a browser page), asynchronous requests are decoded on the main
 // thread instead, a few each frame, so the first frame shows at once and progress is real.
 // An image is decoded once however many requests name it while it is on its way.
+//
+// Asynchronous requests decode straight into a packed form (PackedImage, a thirtieth of the
+// pixels' size for the game's pictures): a texture's pixels are restored when it is first drawn
+// or read, and packed again once nothing but the cache holds it, so pictures loaded ahead of
+// their screen take little room until shown.
 
 #include "engine/core/Ref.h"
-#include "engine/render/Image.h"
+#include "engine/render/PackedImage.h"
 #include "engine/render/Texture.h"
 
 #include <condition_variable>
@@ -47,8 +52,14 @@ public:
     // request gets exactly one completion. A request without one (asked ahead, so the decode is
     // on its way when the picture is wanted) logs no failure: the requests with one do.
     void addImageAsync(const std::string& name, Completion done);
-    // Main thread, once a frame: caches finished images and runs their completions.
+    // Main thread, once a frame: caches finished images and runs their completions, and packs
+    // the pixels of textures that only the cache holds.
     void processCompletions();
+    // Packs the pixels of every cached texture that only the cache holds; processCompletions
+    // does this each frame.
+    void packUnused();
+    // Bytes the cached textures hold for their pixels, packed or not.
+    std::size_t heldBytes() const;
     // For reproducible runs: processCompletions delivers exactly one pending completion per
     // call, in request order, waiting for its decode when needed.
     void setDeterministicDelivery(bool on) { deterministic_ = on; }
@@ -74,7 +85,7 @@ public:
 
 private:
     struct Decoded {
-        std::optional<Image> image;
+        std::optional<PackedImage> image;
         std::string error; // why there is no image
     };
     struct Request {

@@ -7,6 +7,7 @@
 #include "engine/render/detail/RowKernels.h"
 #include "engine/render/detail/Sampling.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,7 +32,8 @@ struct ResampledRow {
 // canvas rows still need it.
 class ResampledRows {
 public:
-    void reset(std::size_t bytes) {
+    void reset(std::size_t bytes, bool direct) {
+        direct_ = direct;
         for (ResampledRow& r : slots_) {
             r.sourceRow = -1;
             r.pixels.resize(bytes);
@@ -42,6 +44,9 @@ public:
     // other needed row `keep` is not in.
     const uint8_t* get(const pixel::Window& window, const pixel::ColumnTaps& columns, int index,
                        int keep, const Runs& runs, unsigned version) {
+        // Taps that each take one source pixel, consecutive ones: the row is its own resampling.
+        if (direct_)
+            return window.row(index) + static_cast<std::size_t>(columns.left[0]) * 4;
         for (ResampledRow& slot : slots_)
             if (slot.sourceRow == index && slot.runsVersion == version)
                 return slot.pixels.data();
@@ -56,6 +61,7 @@ public:
 
 private:
     ResampledRow slots_[2];
+    bool direct_ = false;
 };
 
 // Columns [begin, end) whose footprints weigh only pixels equal to `value`.
@@ -86,6 +92,15 @@ void setColumnTaps(pixel::ColumnTaps& columns, const Coverage& cov, PixelRect ar
     int64_t u = toFixed(cov.sourceX(area.x + 0.5, area.y + 0.5), s.originX);
     for (int i = 0; i < area.width; ++i, u += step)
         columns.set(i, tap(u, s.window.x0, s.window.x1), imageWidth);
+}
+
+// Whether every tap reads one source pixel with the full weight, column i reading left[0] + i:
+// resampling then copies the row (a draw scaled only vertically).
+bool unscaledColumns(const pixel::ColumnTaps& columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns.rightWeight(i) != 0 || columns.left[i] != columns.left[0] + int32_t(i))
+            return false;
+    return columns.size() > 0;
 }
 
 // Groups the columns by the tile column of their left source pixel.
@@ -128,6 +143,17 @@ void findVisibleColumns(Runs& runs, std::vector<FlatRun>& flats, const Runs& ban
     }
 }
 
+// Blends the runs of one canvas row straight from two source rows, resampling and mixing them
+// in registers: for canvas rows that share no source row with their neighbours.
+void blendSourceRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                     const pixel::ColumnTaps& columns, uint32_t f, const Runs& runs,
+                     const uint32_t* modulate) {
+    const pixel::RowKernels& kernels = pixel::rowKernels();
+    for (auto [a, b] : runs)
+        kernels.blendResampledRows(dst, top, bottom, columns, static_cast<std::size_t>(a),
+                                   static_cast<std::size_t>(b), f, modulate);
+}
+
 // Blends the runs of one canvas row: two resampled source rows mixed vertically by weight f.
 void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t f, const Runs& runs,
               const uint32_t* modulate) {
@@ -147,12 +173,23 @@ void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t 
 // each canvas row then blends two of those. Only the columns that may show are resampled and
 // blended; those whose footprints lie on flat tiles of one value are filled with it instead.
 void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate) {
+                     const uint32_t* modulate, bool rowShortcuts) {
     Scratch& buffers = scratch();
     const int count = area.width;
     const std::size_t bytes = static_cast<std::size_t>(count) * 4;
     setColumnTaps(buffers.columns, cov, area, s);
-    buffers.resampled.reset(bytes);
+    const bool direct = rowShortcuts && unscaledColumns(buffers.columns);
+    buffers.resampled.reset(bytes, direct);
+    // Shrinking vertically, consecutive canvas rows share a source row seldom or never: each
+    // canvas row resamples and mixes its two rows in one pass, with no rows kept in buffers
+    // (fewer instructions than keeping them, measured on the game's frames).
+    const double rowStep =
+        cov.sourceY(area.x + 0.5, area.y + 1.5) - cov.sourceY(area.x + 0.5, area.y + 0.5);
+    const bool inPlace = rowShortcuts && !direct && buffers.columns.pairs;
+    const bool fused = inPlace && std::fabs(rowStep) > 1 + 1e-9;
+    // One source row a canvas row: a canvas row on a source row's centre weighs that row alone,
+    // which no other canvas row needs.
+    const bool alone = inPlace && std::fabs(std::fabs(rowStep) - 1) < 1e-9;
     // Without a tile map every column may show; with one, the runs follow the tile row.
     Runs& runs = buffers.runs;
     std::vector<FlatRun>& flats = buffers.flats;
@@ -179,6 +216,11 @@ void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const S
                               flat.value, modulate);
         if (runs.empty())
             continue;
+        if (fused || (alone && row.f == 0)) {
+            blendSourceRows(dst, s.window.row(row.i0), s.window.row(row.i1), buffers.columns, row.f,
+                            runs, modulate);
+            continue;
+        }
         const uint8_t* top =
             buffers.resampled.get(s.window, buffers.columns, row.i0, row.i1, runs, runsVersion);
         const uint8_t* bottom =

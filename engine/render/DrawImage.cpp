@@ -260,6 +260,14 @@ void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
         drawGeneralReference(canvas.target(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
 }
 
+void drawAxisAlignedReference(Canvas& canvas, const Image& image, PixelRect src,
+                              const Affine& canvasFromSource, Modulate modulate) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
+    if (p && p->cov.axisAligned() && !p->cov.coveredRect().empty())
+        drawAxisAligned(canvas.target(), p->cov, p->cov.coveredRect(), p->s,
+                        p->tinted ? &p->factors : nullptr, false);
+}
+
 } // namespace raster
 
 } // namespace engine

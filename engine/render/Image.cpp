@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/render/PackedImage.h"
 #include "engine/render/PngCheck.h"
 #include "engine/render/detail/PixelMath.h"
+#include "engine/render/detail/PngRows.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,13 +13,17 @@
 #include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-// Decodes to premultiplied RGBA; on failure `reason` says why.
-std::optional<Image> decode(const uint8_t* data, std::size_t size, const char*& reason) {
+// Checks the bytes, then has `make` decode them. Nothing (with `reason`) on failure.
+template <class Target>
+std::optional<Target> decode(const uint8_t* data, std::size_t size, const char*& reason,
+                             std::optional<Target> (*make)(const uint8_t*, std::size_t,
+                                                           const char*&)) {
     if (!data || size == 0) {
         reason = "no data";
         return std::nullopt;
@@ -30,34 +36,111 @@ std::optional<Image> decode(const uint8_t* data, std::size_t size, const char*& 
         reason = problem;
         return std::nullopt;
     }
+    return make(data, size, reason);
+}
+
+// Rows into an image's own rows: no other buffer of the whole image.
+struct ImageRows {
+    Image image;
+    png::RowSink sink() {
+        return {[this](int w, int h) {
+                    image = Image(w, h);
+                    return true;
+                },
+                [this](int y) { return image.row(y); }, [](int) {}};
+    }
+    void reset() { image = Image(); }
+};
+
+// Rows into the packer as they come: the decoded image is never whole.
+struct PackedRows {
+    std::optional<ImagePacker> packer;
+    png::RowSink sink() {
+        return {[this](int w, int h) {
+                    packer.emplace(w, h);
+                    row.resize(static_cast<std::size_t>(w) * 4);
+                    return true;
+                },
+                [this](int) { return row.data(); }, [this](int) { packer->addRow(row.data()); }};
+    }
+    void reset() {
+        packer.reset();
+        row = {};
+    }
+    std::vector<uint8_t> row;
+};
+
+// Streamed where the form allows, else through the whole-image decoder; a stream that fails
+// midway leaves rows behind, so the sink starts afresh for the second try.
+template <class Rows>
+bool decodeInto(const uint8_t* data, std::size_t size, const char*& reason, Rows& rows) {
+    switch (png::decodeRows(data, size, rows.sink())) {
+    case png::Outcome::Decoded:
+        return true;
+    case png::Outcome::Damaged:
+        reason = "its compressed image data is damaged";
+        return false;
+    case png::Outcome::NotStreamed:
+        break;
+    }
+    rows.reset();
+    // Every other form, and every file damaged otherwise, as the whole-image decoder sees it.
     int width = 0, height = 0, channels = 0;
     stbi_uc* decoded =
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!decoded) {
         reason = stbi_failure_reason();
-        return std::nullopt;
+        return false;
     }
-    Image image(width, height);
-    const std::size_t bytes = image.pixels.size();
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        uint32_t a = decoded[i + 3];
-        image.pixels[i + 0] = static_cast<uint8_t>(pixel::div255(decoded[i + 0] * a));
-        image.pixels[i + 1] = static_cast<uint8_t>(pixel::div255(decoded[i + 1] * a));
-        image.pixels[i + 2] = static_cast<uint8_t>(pixel::div255(decoded[i + 2] * a));
-        image.pixels[i + 3] = static_cast<uint8_t>(a);
+    png::RowSink sink = rows.sink();
+    sink.begin(width, height);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const stbi_uc* in = decoded + y * stride;
+        uint8_t* out = sink.row(y);
+        for (std::size_t i = 0; i < stride; i += 4) {
+            uint32_t a = in[i + 3];
+            out[i + 0] = static_cast<uint8_t>(pixel::div255(in[i + 0] * a));
+            out[i + 1] = static_cast<uint8_t>(pixel::div255(in[i + 1] * a));
+            out[i + 2] = static_cast<uint8_t>(pixel::div255(in[i + 2] * a));
+            out[i + 3] = static_cast<uint8_t>(a);
+        }
+        sink.done(y);
     }
     stbi_image_free(decoded);
-    return image;
+    return true;
+}
+
+std::optional<Image> makeImage(const uint8_t* data, std::size_t size, const char*& reason) {
+    ImageRows rows;
+    if (!decodeInto(data, size, reason, rows))
+        return std::nullopt;
+    return std::move(rows.image);
+}
+
+std::optional<PackedImage> makePacked(const uint8_t* data, std::size_t size, const char*& reason) {
+    PackedRows rows;
+    if (!decodeInto(data, size, reason, rows))
+        return std::nullopt;
+    return rows.packer->finish();
 }
 
 } // namespace
 
 std::optional<Image> decodeImage(const uint8_t* data, std::size_t size) {
     const char* reason = "";
-    auto image = decode(data, size, reason);
+    auto image = decode(data, size, reason, makeImage);
     if (!image)
         logf("image: cannot decode %zu bytes: %s", size, reason);
     return image;
+}
+
+std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t size) {
+    const char* reason = "";
+    auto packed = decode(data, size, reason, makePacked);
+    if (!packed)
+        logf("image: cannot decode %zu bytes: %s", size, reason);
+    return packed;
 }
 
 std::optional<Image> loadImageFile(const std::string& path) {
@@ -68,7 +151,7 @@ std::optional<Image> loadImageFile(const std::string& path) {
         return std::nullopt;
     }
     const char* reason = "";
-    auto image = decode(bytes.data(), bytes.size(), reason);
+    auto image = decode(bytes.data(), bytes.size(), reason, makeImage);
     if (!image)
         logf("image: cannot decode '%s': %s", path.c_str(), reason);
     return image;

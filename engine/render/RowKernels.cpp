@@ -49,7 +49,20 @@ void plainFillRow(uint8_t* dst, int count, uint32_t px) {
         store(dst, px);
 }
 
-const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow};
+void plainResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                        const ColumnTaps& taps, std::size_t from, std::size_t to, uint32_t f,
+                        const uint32_t* factors) {
+    thread_local std::vector<uint8_t> upper, lower;
+    upper.resize(to * 4);
+    lower.resize(to * 4);
+    resampleRowReference(upper.data(), top, taps, from, to);
+    resampleRowReference(lower.data(), bottom, taps, from, to);
+    plainLerpedRow(dst + from * 4, upper.data() + from * 4, lower.data() + from * 4,
+                   static_cast<int>(to - from), f, factors);
+}
+
+const RowKernels kPlain{plainSampledLine, plainLerpedRow, resampleRowReference, plainFillRow,
+                        plainResampledRows};
 
 #ifdef HUEMIND_PIXEL_VECTORS
 
@@ -350,6 +363,37 @@ KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bot
     }
 }
 
+// Four taps from i on of one source row, filtered horizontally, in 16-bit lanes: the values
+// vectorResampleRow stores.
+KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
+                         const uint64_t* weights, std::size_t i) {
+    Words w01, w23;
+    std::memcpy(&w01, weights + 2 * i, 32);
+    std::memcpy(&w23, weights + 2 * i + 4, 32);
+    const Words p01 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
+    const Words p23 =
+        WIDEN((Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
+    out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+}
+
+// The four taps from i on, the spare ones (past `to`) repeating the last: what the last one to
+// three pixels of a run are filtered through, in four-pixel buffers.
+struct LastTaps {
+    int32_t left[4];
+    uint64_t weights[8];
+};
+KERNEL LastTaps lastTaps(const ColumnTaps& taps, std::size_t i, std::size_t to) {
+    LastTaps t;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t at = std::min(i + k, to - 1);
+        t.left[k] = taps.left[at];
+        t.weights[2 * k] = taps.weights[2 * at];
+        t.weights[2 * k + 1] = taps.weights[2 * at + 1];
+    }
+    return t;
+}
+
 KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps,
                               std::size_t from, std::size_t to) {
     if (!taps.pairs) {
@@ -360,17 +404,12 @@ KERNEL void vectorResampleRow(uint8_t* out, const uint8_t* source, const ColumnT
     const uint64_t* weights = taps.weights.data();
     std::size_t i = from;
     for (; i + 4 <= to; i += 4) {
-        Words w01, w23;
-        std::memcpy(&w01, weights + 2 * i, 32);
-        std::memcpy(&w23, weights + 2 * i + 4, 32);
-        const Words p01 =
-            WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
-        const Words p23 = WIDEN(
-            (Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
-        const Words px = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+        Words px;
+        resampleFour(px, source, left, weights, i);
         const Bytes16 bytes = NARROW(px);
         std::memcpy(out + i * 4, &bytes, 16);
     }
+    // The plain way for the last one to three: cheaper here than four-pixel buffers (measured).
     resampleRowReference(out, source, taps, i, to);
 }
 
@@ -389,6 +428,57 @@ KERNEL void vectorFillRow(uint8_t* dst, int count, uint32_t px) {
         std::memcpy(dst, &eight, 4);
 }
 
+// The four-pixel steps of vectorResampledRows: both rows mixed (Mix), or the upper one alone
+// (a weight of 0 on the lower one); tinted or not. Returns where the steps stopped.
+template <bool Mix, bool Tinted>
+KERNEL std::size_t resampledRowsBody(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                     const ColumnTaps& taps, std::size_t i, std::size_t to,
+                                     uint32_t f, const Words& tint) {
+    const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+    const int32_t* left = taps.left.data();
+    const uint64_t* weights = taps.weights.data();
+    for (; i + 4 <= to; i += 4) {
+        Words upper;
+        resampleFour(upper, top, left, weights, i);
+        if constexpr (Mix) {
+            Words lower;
+            resampleFour(lower, bottom, left, weights, i);
+            upper = (upper * wg + lower * wf + 128) >> 8;
+        }
+        modulateAndBlend(dst + i * 4, upper, Tinted ? &tint : nullptr);
+    }
+    return i;
+}
+
+KERNEL void vectorResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                const ColumnTaps& taps, std::size_t from, std::size_t to,
+                                uint32_t f, const uint32_t* factors) {
+    Words tint{};
+    if (factors)
+        tint = WIDEN((Bytes16)(Factors{} + *factors));
+    const Words* t = factors ? &tint : nullptr;
+    std::size_t i;
+    if (f == 0)
+        i = factors ? resampledRowsBody<false, true>(dst, top, bottom, taps, from, to, f, tint)
+                    : resampledRowsBody<false, false>(dst, top, bottom, taps, from, to, f, tint);
+    else
+        i = factors ? resampledRowsBody<true, true>(dst, top, bottom, taps, from, to, f, tint)
+                    : resampledRowsBody<true, false>(dst, top, bottom, taps, from, to, f, tint);
+    // The last one to three pixels through four-pixel buffers: the taps of the spare lanes repeat
+    // the last one (reading only what it reads), and the spare pixels are not written back.
+    if (const std::size_t rest = to - i) {
+        const LastTaps last = lastTaps(taps, i, to);
+        uint8_t d[16] = {};
+        std::memcpy(d, dst + i * 4, rest * 4);
+        Words upper, lower;
+        resampleFour(upper, top, last.left, last.weights, 0);
+        resampleFour(lower, bottom, last.left, last.weights, 0);
+        const uint16_t wf = static_cast<uint16_t>(f), wg = static_cast<uint16_t>(256 - f);
+        modulateAndBlend(d, (upper * wg + lower * wf + 128) >> 8, t);
+        std::memcpy(dst + i * 4, d, rest * 4);
+    }
+}
+
 // The baseline build of the kernels.
 void baseSampledLine(uint8_t* dst, int count, const Window& w, int64_t u, int64_t v, int64_t du,
                      int64_t dv, const uint32_t* factors) {
@@ -405,7 +495,13 @@ void baseResampleRow(uint8_t* out, const uint8_t* source, const ColumnTaps& taps
 void baseFillRow(uint8_t* dst, int count, uint32_t px) {
     vectorFillRow(dst, count, px);
 }
-const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow};
+void baseResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                       const ColumnTaps& taps, std::size_t from, std::size_t to, uint32_t f,
+                       const uint32_t* factors) {
+    vectorResampledRows(dst, top, bottom, taps, from, to, f, factors);
+}
+const RowKernels kBase{baseSampledLine, baseLerpedRow, baseResampleRow, baseFillRow,
+                       baseResampledRows};
 
 #if defined(__x86_64__) || defined(__i386__)
 #define HUEMIND_AVX2_KERNELS 1
@@ -428,7 +524,13 @@ __attribute__((target("avx2"))) void avx2ResampleRow(uint8_t* out, const uint8_t
 __attribute__((target("avx2"))) void avx2FillRow(uint8_t* dst, int count, uint32_t px) {
     vectorFillRow(dst, count, px);
 }
-const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow};
+__attribute__((target("avx2"))) void
+avx2ResampledRows(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, const ColumnTaps& taps,
+                  std::size_t from, std::size_t to, uint32_t f, const uint32_t* factors) {
+    vectorResampledRows(dst, top, bottom, taps, from, to, f, factors);
+}
+const RowKernels kAvx2{avx2SampledLine, avx2LerpedRow, avx2ResampleRow, avx2FillRow,
+                       avx2ResampledRows};
 
 bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");

@@ -1,9 +1,14 @@
 #pragma once
 // A decoded image shared by sprites. One texture pixel is one design unit.
+//
+// A texture nothing draws may hold its pixels packed (PackedImage, a small fraction of their
+// size): they are restored the first time they are read, at memory speed and to the same bytes,
+// so everything that reads a texture sees one unchanging image.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/PackedImage.h"
 
 #include <memory>
 #include <string>
@@ -21,8 +26,19 @@ public:
         texture->autorelease();
         return texture;
     }
+    // Pixels kept packed until first read.
+    static Texture* create(PackedImage packed, std::string path = {}) {
+        auto* texture = new Texture(std::move(packed), std::move(path));
+        texture->autorelease();
+        return texture;
+    }
 
-    const Image& image() const { return image_; }
+    // Restores packed pixels first. Main thread; a reference must not be kept past a pack().
+    const Image& image() const {
+        if (packedNow_)
+            unpack();
+        return image_;
+    }
     const std::string& path() const { return path_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
@@ -30,10 +46,19 @@ public:
         return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
     }
 
+    // Whether the pixels are held packed at the moment.
+    bool packed() const { return packedNow_; }
+    // Frees the pixels, keeping (or, the first time, making) their packed form; the next read
+    // restores them. For a texture that nothing draws or reads now: main thread.
+    void pack();
+    // Bytes held for the pixels now: their packed form, and the pixels unless packed.
+    std::size_t heldBytes() const;
+
     // Which parts of the image are clear or of one colour, kept per square tile of this side;
     // pictures packed into one texture draw fastest when each starts on a tile.
     static constexpr int kTileSide = 8;
-    // Which parts of the image are clear, for draws to skip; null for a malformed image.
+    // Which parts of the image are clear, for draws to skip; null for a malformed image. Its
+    // facts hold across packing: a restored image has the same bytes.
     const raster::AlphaTiles* alphaTiles() const { return alphaTiles_.get(); }
 
     ~Texture() override;
@@ -41,9 +66,14 @@ public:
 private:
     // The image never changes after this, which lets draws keep facts about it (see AlphaTiles).
     Texture(Image image, std::string path);
-    Image image_;
+    Texture(PackedImage packed, std::string path);
+    void unpack() const;
+
+    mutable Image image_; // its size is kept while the pixels are packed
+    PackedImage packed_;  // empty until first packed, then kept for the next pack()
+    mutable bool packedNow_ = false;
     std::string path_;
-    std::unique_ptr<raster::AlphaTiles> alphaTiles_; // reads image_, so declared after it
+    mutable std::unique_ptr<raster::AlphaTiles> alphaTiles_; // reads image_, so declared after it
 };
 
 } // namespace engine

@@ -31,8 +31,11 @@ void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modu
 void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate);
 
 // Axis-aligned maps: the covered `area`, filtered separably, skipping clear source tiles.
+// `rowShortcuts` off resamples every source row into a buffer before mixing, even where a row
+// could be read in place or resampled and mixed in one pass: what the shortcuts are checked
+// against.
 void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate);
+                     const uint32_t* modulate, bool rowShortcuts = true);
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.
@@ -46,5 +49,10 @@ void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
 // checked against.
 void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
                         const Affine& canvasFromSource, Modulate modulate = {});
+
+// What Canvas::drawImage draws for an axis-aligned map, with drawAxisAligned's row shortcuts
+// off (nothing for other maps).
+void drawAxisAlignedReference(Canvas& canvas, const Image& image, PixelRect src,
+                              const Affine& canvasFromSource, Modulate modulate = {});
 
 } // namespace engine::raster

@@ -27,6 +27,13 @@ struct RowKernels {
                         std::size_t from, std::size_t to);
     // `count` copies of pixel `px` (no blending): what clears and opaque fills write.
     void (*fillRow)(uint8_t* dst, int count, uint32_t px);
+    // Two source rows resampled through taps [from, to), mixed by weight f, modulated when
+    // given, blended over dst[from, to): the bytes of resampleRow on each row followed by
+    // blendLerpedRow, without the rows in between (for shrinking draws, whose canvas rows seldom
+    // share a source row). The taps read pairs (taps.pairs).
+    void (*blendResampledRows)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                               const ColumnTaps& taps, std::size_t from, std::size_t to, uint32_t f,
+                               const uint32_t* factors);
 };
 
 // The fastest variant this processor runs.

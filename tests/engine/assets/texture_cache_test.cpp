@@ -308,3 +308,57 @@ TEST_F(TextureCacheTest, CompletionMayRequestAndShutDownSafely) {
 }
 
 } // namespace
+
+namespace {
+
+// What the loading screen relies on: pictures loaded ahead of their screen hold their pixels
+// packed until something takes and draws them, and go back to packed once it lets go, with the
+// same bytes every time and no file read again.
+TEST_F(TextureCacheTest, PixelsStayPackedUntilReadAndArePackedAgainWhenLetGo) {
+    for (bool loaderThreads : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "loader threads " << loaderThreads);
+        TextureCache cache;
+        cache.setLoaderThread(loaderThreads);
+        writePng("big.png", 300, 200, 90);
+        writePng("sync.png", 100, 100, 40);
+        const engine::Image expected = *engine::loadImageFile((root / "big.png").string());
+        int delivered = 0;
+        cache.addImageAsync("big.png", [&](Texture*) { ++delivered; });
+        for (int frame = 0; frame < 20000 && delivered == 0; ++frame) {
+            cache.processCompletions();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(delivered, 1);
+        engine::AutoreleasePool::drain(); // as at the end of a frame
+        Texture* big = cache.find("big.png");
+        ASSERT_NE(big, nullptr);
+        EXPECT_TRUE(big->packed());
+        EXPECT_EQ(big->width(), 300);
+        EXPECT_LT(cache.heldBytes(), 300u * 200 * 4 / 10);
+        std::filesystem::remove(root / "big.png"); // restoring reads no file
+
+        Ptr<Texture> taken = cache.find("big.png");
+        EXPECT_TRUE(taken->image().pixels == expected.pixels);
+        cache.processCompletions();
+        EXPECT_FALSE(taken->packed()); // held: kept as it is
+        taken = nullptr;
+        cache.processCompletions();
+        EXPECT_TRUE(big->packed());
+        EXPECT_TRUE(big->image().pixels == expected.pixels);
+
+        // A texture loaded at once is packed the first time it is let go.
+        Ptr<Texture> sync = cache.addImage("sync.png");
+        engine::AutoreleasePool::drain();
+        cache.processCompletions();
+        EXPECT_FALSE(sync->packed());
+        const std::vector<uint8_t> syncPixels = sync->image().pixels;
+        sync = nullptr;
+        cache.processCompletions();
+        EXPECT_TRUE(cache.find("sync.png")->packed());
+        EXPECT_TRUE(cache.find("sync.png")->image().pixels == syncPixels);
+        cache.shutdown();
+        engine::AutoreleasePool::drain();
+    }
+}
+
+} // namespace

@@ -329,6 +329,39 @@ TEST_F(DrawShortcuts, ScaledDrawsOverFlatTilesGiveTheFilteredBytes) {
     }
 }
 
+// Axis-aligned draws read rows in place when they are not scaled across, and resample and mix
+// two rows in one pass when they shrink vertically or land on source rows' centres: the bytes
+// of resampling every source row into a buffer first. Shrinks and stretches, flipped, clipped,
+// tinted, with shifts that put rows and columns on and off pixel centres.
+TEST_F(DrawShortcuts, RowShortcutsOfScaledDrawsGiveTheResampledBytes) {
+    const Image images[] = {flatSheet(90, 96), sparseSheet(83, 70, 5)};
+    const std::pair<float, float> scales[] = {
+        {0.5f, 0.5f},   {1, 0.25f},           {1, 0.5f},    {1, -0.4f},     {-0.5f, 0.5f},
+        {0.3f, -0.45f}, {1.6875f, 0.42f},     {1, 1.5f},    {0.5f, 0.499f}, {0.5f, 1},
+        {0.75f, -0.9f}, {0.84375f, 0.84375f}, {1.6875f, 1}, {-1, 0.99f}};
+    for (const Image& image : images) {
+        Ptr<Texture> texture = Texture::create(image);
+        const PixelRect frame{0, 0, image.width, image.height};
+        for (auto [sx, sy] : scales)
+            for (float shift : {0.0f, 0.25f, 0.5f})
+                for (PixelRect clip : {kWhole, PixelRect{9, 13, 41, 37}})
+                    for (Modulate modulate : {Modulate{}, kTinted, Modulate{255, 255, 255, 90}}) {
+                        const DrawCase c{placed(0, sx, sy, frame, 48 + shift, 47 + shift * 3),
+                                         modulate, clip};
+                        Image expected = backdrop(kCanvas, kCanvas);
+                        {
+                            Canvas canvas(expected);
+                            canvas.setClip(clip);
+                            raster::drawAxisAlignedReference(canvas, image, frame, c.m, modulate);
+                        }
+                        ASSERT_EQ(firstDifference(draw(image, frame, c), expected), "")
+                            << describe(c);
+                        ASSERT_EQ(firstDifference(draw(*texture, frame, c), expected), "")
+                            << describe(c) << " (texture)";
+                    }
+    }
+}
+
 TEST_F(DrawShortcuts, ClearFrameDrawsNothing) {
     Image clear(64, 64); // colour bytes but no alpha anywhere
     for (std::size_t i = 0; i < clear.pixels.size(); ++i)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::pixel {
@@ -153,6 +154,44 @@ TEST_F(RowKernelsTest, ResampledRowsMatchTheTapsOnEveryVariant) {
                         ASSERT_EQ(got, want) << variant.name << ", image " << row.imageWidth
                                              << " window " << row.x0 << "-" << row.x1 << ", scale "
                                              << scale << ", start " << start << ", from " << from;
+                    }
+                }
+}
+
+// Resampling two rows and mixing them in one pass gives the bytes of resampling each into a
+// buffer and mixing those, on every variant: runs starting and ending inside a group of four,
+// clamped taps at both ends (one pixel read with the full weight, from either side).
+TEST_F(RowKernelsTest, RowsResampledAndMixedInOnePassMatchTheTwoPasses) {
+    const int imageWidth = 41;
+    const std::vector<uint8_t> top = randomPixels(imageWidth, random);
+    const std::vector<uint8_t> bottom = randomPixels(imageWidth, random);
+    for (double scale : {0.5, 0.3, 0.84375, 1.6875})
+        for (double start : {-1.3, 0.0, 0.25})
+            for (uint32_t f : {0u, 128u, 201u})
+                for (const Tint& tint : kTints) {
+                    const int count = int(imageWidth * scale) + 2;
+                    ColumnTaps taps;
+                    taps.resize(count);
+                    for (int i = 0; i < count; ++i)
+                        taps.set(i, tap(int64_t((start + i / scale) * kFixedOne), 0, imageWidth),
+                                 imageWidth);
+                    const uint32_t* factors = tint.on ? &tint.factors : nullptr;
+                    for (auto [from, to] : {std::pair{0, count}, {1, count - 2}, {3, 6}, {5, 6}}) {
+                        const std::vector<uint8_t> backdrop = randomPixels(count, random);
+                        std::vector<uint8_t> upper(count * 4), lower(count * 4);
+                        plain.resampleRow(upper.data(), top.data(), taps, from, to);
+                        plain.resampleRow(lower.data(), bottom.data(), taps, from, to);
+                        std::vector<uint8_t> expected = backdrop;
+                        plain.blendLerpedRow(expected.data() + from * 4, upper.data() + from * 4,
+                                             lower.data() + from * 4, to - from, f, factors);
+                        for (const NamedKernels& variant : everyRowKernels()) {
+                            std::vector<uint8_t> got = backdrop;
+                            variant.kernels->blendResampledRows(
+                                got.data(), top.data(), bottom.data(), taps, from, to, f, factors);
+                            ASSERT_EQ(got, expected)
+                                << variant.name << ", scale " << scale << ", start " << start
+                                << ", f " << f << ", " << tint.name << ", " << from << "-" << to;
+                        }
                     }
                 }
 }
