@@ -225,6 +225,8 @@ void TextureCache::deliver(Pending pending) {
 }
 
 void TextureCache::processCompletions() {
+    if (held_)
+        return;
     packUnused();
     if (pending_.empty())
         return;

@@ -75,6 +75,10 @@ public:
     // raised limit applies at once to the requests already waiting. The game starts with one, so
     // decoding does not compete with drawing the first frame, and lifts it once that is shown.
     void setLoaderLimit(int limit);
+    // While held, processCompletions does nothing: decodes go on, their completions wait. A game
+    // whose pictures were asked for ahead holds them until its first frame is shown, which would
+    // otherwise be late for completions it does not yet show.
+    void setDeliveryHeld(bool held) { held_ = held; }
 
     // Forgets the cached textures (or the one of that name); whoever holds one keeps it alive.
     void removeAll();
@@ -133,6 +137,7 @@ private:
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;
+    bool held_ = false;
     bool threaded_ = true;
     double decodeBudget_ = 0;
 

@@ -207,6 +207,8 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
     TextureCache::instance().setLoaderThread(host.hasLoaderThread());
     TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
+    if (realTime(options))
+        TextureCache::instance().setDeliveryHeld(true); // until the first frame has been drawn
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())
