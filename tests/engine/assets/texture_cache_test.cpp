@@ -269,6 +269,31 @@ TEST_F(TextureCacheTest, RequestsAheadAreSharedByTheLaterOnes) {
     }
 }
 
+// Held, finished decodes wait (with loader threads or without); let go, they all arrive.
+TEST_F(TextureCacheTest, HeldCompletionsWaitThenAllArrive) {
+    for (bool threads : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "loader threads " << threads);
+        completed.clear();
+        cache().setLoaderThread(threads, /*budgetSeconds=*/60);
+        writePng("a.png", 2, 2);
+        writePng("b.png", 3, 2);
+        cache().setDeliveryHeld(true);
+        request("a.png");
+        request("b.png");
+        for (int frame = 0; frame < 50; ++frame) {
+            cache().processCompletions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(completed.empty());
+        cache().setDeliveryHeld(false);
+        processUntil(2);
+        ASSERT_EQ(completed.size(), 2u);
+        EXPECT_TRUE(completed[0].hasTexture && completed[1].hasTexture);
+        cache().shutdown();
+        cache().removeAll();
+    }
+}
+
 TEST_F(TextureCacheTest, ShutdownDropsPendingIsRepeatableAndLoadingResumesAfter) {
     writePng("a.png", 2, 2);
     writePng("b.png", 2, 2);
