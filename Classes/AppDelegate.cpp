@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
 
+#include <unordered_set>
+
 using namespace engine;
 
 namespace {
@@ -37,6 +39,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     game_options::logUnknownValues();
     director.runWithScene(LoadingScene::createScene());
     return true;
+}
+
+std::vector<std::string> AppDelegate::firstImages() const {
+    std::vector<std::string> names = LoadingScene::requests();
+    std::vector<std::string> once;
+    std::unordered_set<std::string> seen;
+    for (std::string& name : names)
+        if (seen.insert(name).second)
+            once.push_back(std::move(name));
+    return once;
 }
 
 // Nothing is saved here: every stored value was written when it changed.

@@ -9,6 +9,8 @@ public:
     engine::AppIdentity identity() const override;
     engine::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
+    // The loading screen's pictures, each once.
+    std::vector<std::string> firstImages() const override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };

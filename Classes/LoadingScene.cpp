@@ -5,12 +5,14 @@
 #include "SceneMediator.h"
 #include "TextTable.h"
 #include "engine/app/Director.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 
 using namespace engine;
@@ -31,6 +33,40 @@ std::vector<std::string> LoadingScene::optionImages() {
         for (int symbol = 0; symbol < kPaletteSize; ++symbol)
             images.push_back(color_symbols::imageOf(symbol));
     return images;
+}
+
+std::vector<std::string> LoadingScene::requests() {
+    std::vector<std::string> images = imageList();
+    for (std::string& extra : optionImages())
+        images.push_back(std::move(extra));
+    // A picture the sheet holds as a frame is counted as loaded with the sheet: its pixels are
+    // decoded once, there, and every piece is drawn from that frame. The largest files are asked
+    // for first (the sheet before all): the longest decodes start at once and end while little
+    // else is held, and the loaders finish together instead of one still decoding a large
+    // picture when the rest are done.
+    std::string sheetTexture;
+    std::unordered_set<std::string> heldBySheet;
+    if (auto sheet = readSpriteSheet(kSheet)) {
+        sheetTexture = sheet->texture;
+        for (const SheetFrame& frame : sheet->frames)
+            heldBySheet.insert(frame.name);
+    }
+    for (std::string& name : images)
+        if (heldBySheet.count(name))
+            name = sheetTexture;
+    std::vector<std::pair<std::uintmax_t, std::size_t>> sizes; // and where the name is
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        std::error_code error;
+        std::string path = files::assetPath(images[i]);
+        std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+        sizes.emplace_back(error ? 0 : size, i);
+    }
+    std::stable_sort(sizes.begin(), sizes.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> ordered;
+    for (const auto& [size, i] : sizes)
+        ordered.push_back(std::move(images[i]));
+    return ordered;
 }
 
 Scene* LoadingScene::createScene() {
@@ -88,25 +124,8 @@ void LoadingScene::onEnter() {
             0, "leave");
         return;
     }
-    std::vector<std::string> images = imageList();
-    for (std::string& extra : optionImages())
-        images.push_back(std::move(extra));
+    std::vector<std::string> images = requests();
     _total = static_cast<int>(images.size());
-    // A picture the sheet holds as a frame is counted as loaded with the sheet: its pixels are
-    // decoded once, there, and every piece is drawn from that frame. The sheet, the largest
-    // image, is asked for first, so its decode starts at once and ends while little else is held.
-    std::string sheetTexture;
-    std::unordered_set<std::string> heldBySheet;
-    if (auto sheet = readSpriteSheet(kSheet)) {
-        sheetTexture = sheet->texture;
-        for (const SheetFrame& frame : sheet->frames)
-            heldBySheet.insert(frame.name);
-    }
-    for (std::string& name : images)
-        if (heldBySheet.count(name))
-            name = sheetTexture;
-    std::stable_partition(images.begin(), images.end(),
-                          [&](const std::string& name) { return name == sheetTexture; });
     Ptr<LoadingScene> self(this); // kept until every completion has arrived
     for (const std::string& name : images)
         TextureCache::instance().addImageAsync(

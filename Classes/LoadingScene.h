@@ -19,6 +19,9 @@ public:
     static const std::vector<std::string>& imageList();
     // Loaded after the list: the pictures the chosen display options show (none by default).
     static std::vector<std::string> optionImages();
+    // What the screen asks the texture cache for, in order (largest file first), one request a
+    // picture it counts: a picture the sheet holds as a frame is asked for as the sheet's texture.
+    static std::vector<std::string> requests();
     static constexpr const char* kSheet = "Huemind.plist";
 
     bool init() override;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,11 @@ public:
     virtual AppIdentity identity() const = 0;
     virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
+    // Asset names of the pictures the first scene asks for as soon as it starts, in the order it
+    // asks for them. A platform may
+    // start decoding them before launching (its files and store are open by then, its display
+    // may not be), which changes no result: the scene's own requests share those decodes.
+    virtual std::vector<std::string> firstImages() const { return {}; }
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 };

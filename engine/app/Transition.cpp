@@ -72,13 +72,14 @@ void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& pa
     }
     if (!out_)
         return;
-    Image outgoing(context.canvas.width(), context.canvas.height());
-    Canvas outCanvas(outgoing);
+    if (outgoing_.width != context.canvas.width() || outgoing_.height != context.canvas.height())
+        outgoing_ = Image(context.canvas.width(), context.canvas.height());
+    Canvas outCanvas(outgoing_);
     outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
     DrawContext outContext{outCanvas, context.canvasFromDesign};
     outContext.canvasFromDesign = placed(*out_, outContext);
     out_->visit(outContext, parentWorld);
-    drawRadialWipe(context.canvas, outgoing, getProgress());
+    drawRadialWipe(context.canvas, outgoing_, getProgress());
 }
 
 } // namespace engine

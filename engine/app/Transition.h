@@ -2,6 +2,7 @@
 // Scene transitions. The incoming scene enters when the transition starts; the outgoing scene
 // leaves, and is let go, when it ends.
 
+#include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -37,6 +38,11 @@ public:
 
 protected:
     void drawTransition(DrawContext& context, const Affine& parentWorld) override;
+
+private:
+    // The outgoing scene's raster, kept from frame to frame: a new one each frame cost its pages'
+    // first touch every time (8 MB at 1920 x 1080).
+    Image outgoing_;
 };
 
 } // namespace engine

@@ -15,12 +15,12 @@ namespace engine {
 
 namespace {
 
-// Two decode the start-up pictures in about half the time of one; more made the first frames
-// (drawn meanwhile on the main thread) late on a busy machine and kept more decode buffers
-// resident, for little gain.
+// Up to four, leaving a core to the main thread: the start-up pictures decode in about a third
+// of the time one loader takes (past four the largest picture's own decode is the limit). The
+// game holds all but one back until its first frame is shown (setLoaderLimit).
 int machineLoaderLimit() {
     unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 2u));
+    return cores <= 1 ? 1 : static_cast<int>(std::clamp(cores - 1, 2u, 4u));
 }
 
 } // namespace
@@ -39,9 +39,9 @@ Texture* TextureCache::addImage(const std::string& name) {
         return cached;
     if (auto flying = inFlight_.find(name); flying != inFlight_.end()) {
         Decode& decode = decodes_.at(flying->second);
-        if (threaded_)
+        if (threaded_ && !takeQueued(flying->second))
             collect(flying->second, decode, /*wait=*/true);
-        else if (!decode.result)
+        if (!decode.result)
             decode.result = decodeFile(decode.path);
         if (Ptr<Texture> texture = textureOf(decode, name))
             return texture.get(); // cached by textureOf
@@ -92,15 +92,24 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
 void TextureCache::setLoaderLimit(int limit) {
     std::lock_guard lock(mutex_);
     loaderLimit_ = std::max(limit, 0);
-    if (!requests_.empty())
-        startLoaderIfIdle();
+    // As many more loaders as the waiting requests can keep busy, each taking one of them.
+    std::size_t takers = static_cast<std::size_t>(idleLoaders_);
+    while (static_cast<int>(loaders_.size()) < loaderCount() && requests_.size() > takers) {
+        startLoader();
+        ++takers;
+    }
+}
+
+int TextureCache::loaderCount() const {
+    return loaderLimit_ > 0 ? std::min(loaderLimit_, machineLoaderLimit()) : machineLoaderLimit();
 }
 
 void TextureCache::startLoaderIfIdle() {
-    int limit =
-        loaderLimit_ > 0 ? std::min(loaderLimit_, machineLoaderLimit()) : machineLoaderLimit();
-    if (idleLoaders_ > 0 || static_cast<int>(loaders_.size()) >= limit)
-        return;
+    if (idleLoaders_ == 0 && static_cast<int>(loaders_.size()) < loaderCount())
+        startLoader();
+}
+
+void TextureCache::startLoader() {
     if (loaders_.empty())
         stopping_ = false;
     loaders_.emplace_back([this] { loaderLoop(); });
@@ -141,6 +150,17 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
         decoded.error = "cannot read '" + path + "': " + std::strerror(readError);
     }
     return decoded;
+}
+
+// A request no loader has started yet is no reason to wait behind the whole queue.
+bool TextureCache::takeQueued(uint64_t id) {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(requests_.begin(), requests_.end(),
+                           [id](const Request& request) { return request.id == id; });
+    if (it == requests_.end())
+        return false;
+    requests_.erase(it);
+    return true;
 }
 
 bool TextureCache::collect(uint64_t id, Decode& decode, bool wait) {
@@ -190,7 +210,9 @@ void TextureCache::deliver(Pending pending) {
     Decode& decode = it->second;
     // `texture` keeps the image alive even if the completion empties the cache.
     Ptr<Texture> texture = textureOf(decode, pending.name);
-    if (!texture)
+    // A request without a completion (one made ahead) leaves the telling to the requests made
+    // with one: a picture that cannot be read is logged once, not once more for the early ask.
+    if (!texture && pending.done)
         logf("texture cache: no texture for '%s': %s", pending.name.c_str(),
              decode.result->error.c_str());
     if (auto flying = inFlight_.find(pending.name);
@@ -203,6 +225,8 @@ void TextureCache::deliver(Pending pending) {
 }
 
 void TextureCache::processCompletions() {
+    if (held_)
+        return;
     packUnused();
     if (pending_.empty())
         return;

@@ -49,7 +49,8 @@ public:
     // Decodes on a loader thread (or, without them, inside processCompletions). The completion
     // always runs on the main thread: at once, inside this call, when the image is already
     // cached; otherwise from processCompletions(), also for an image that cannot be read. Each
-    // request gets exactly one completion.
+    // request gets exactly one completion. A request without one (asked ahead, so the decode is
+    // on its way when the picture is wanted) logs no failure: the requests with one do.
     void addImageAsync(const std::string& name, Completion done);
     // Main thread, once a frame: caches finished images and runs their completions, and packs
     // the pixels of textures that only the cache holds.
@@ -70,10 +71,14 @@ public:
         decodeBudget_ = budgetSeconds;
     }
 
-    // At most this many loader threads; 0 (the default) leaves it to the machine, two at most. A
+    // At most this many loader threads; 0 (the default) leaves it to the machine, four at most. A
     // raised limit applies at once to the requests already waiting. The game starts with one, so
     // decoding does not compete with drawing the first frame, and lifts it once that is shown.
     void setLoaderLimit(int limit);
+    // While held, processCompletions does nothing: decodes go on, their completions wait. A game
+    // whose pictures were asked for ahead holds them until its first frame is shown, which would
+    // otherwise be late for completions it does not yet show.
+    void setDeliveryHeld(bool held) { held_ = held; }
 
     // Forgets the cached textures (or the one of that name); whoever holds one keeps it alive.
     void removeAll();
@@ -106,8 +111,12 @@ private:
 
     // Under mutex_.
     void startLoaderIfIdle();
+    void startLoader();
+    int loaderCount() const; // how many loaders may run now
     void loaderLoop();
     static Decoded decodeFile(const std::string& path);
+    // Takes the request `id` back from the loaders' queue; false once a loader has it.
+    bool takeQueued(uint64_t id);
     // Moves a loader's result for `id` into its decode; with `wait`, waits for it first.
     bool collect(uint64_t id, Decode& decode, bool wait);
     // The decode's texture, made (and cached under `name`) from its result the first time.
@@ -128,6 +137,7 @@ private:
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;
+    bool held_ = false;
     bool threaded_ = true;
     double decodeBudget_ = 0;
 

@@ -29,6 +29,9 @@ void FrameLoop::runFrame() {
         present(wholeFrameDue_ ? PixelRect{0, 0, frame_.width, frame_.height}
                                : director.getLastRedrawnRegion());
     settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
+    // Completions held for the first frame (GameSession::start) arrive from the next one on,
+    // whether or not that frame could be shown.
+    TextureCache::instance().setDeliveryHeld(false);
     pace();
 }
 

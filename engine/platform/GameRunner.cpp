@@ -63,9 +63,9 @@ bool hasAssets(const std::string& folder) {
 
 // The asset folder, and the store under the application's own data folder and magic. False (with
 // one line saying so) when there are no assets.
-bool openFiles(Host& host, const Options& options, const AppIdentity& identity,
+bool openFiles(const HostFolders& folders, const Options& options, const AppIdentity& identity,
                const std::string& program) {
-    files::setAssetRoot(options.assetDir.empty() ? host.defaultAssetRoot() : options.assetDir);
+    files::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
     if (!hasAssets(files::assetRoot())) {
         std::fprintf(stderr,
                      "%s: the asset folder '%s' is missing or empty; the game is not "
@@ -74,7 +74,7 @@ bool openFiles(Host& host, const Options& options, const AppIdentity& identity,
         return false;
     }
     std::string store = options.storePath.empty()
-                            ? host.dataFolder(identity.dataFolderName) + "/store"
+                            ? folders.dataFolder(identity.dataFolderName) + "/store"
                             : options.storePath;
     KeyValueStore& values = KeyValueStore::instance();
     values.setMagic(identity.storeMagic);
@@ -101,9 +101,38 @@ int runUntilFinished(FrameLoop& loop) {
     return kExitOk;
 }
 
+// A run whose loads may complete in any order, as they finish.
+bool realTime(const Options& options) {
+    return !options.headless && !options.script;
+}
+
+std::unique_ptr<Application> makeApplication(const std::string& program) {
+    std::unique_ptr<Application> app(createApplication());
+    if (!app)
+        logf("%s: the game created no application", program.c_str());
+    return app;
+}
+
 } // namespace
 
-int runMain(int argc, char** argv, const HostOpener& openHost) {
+std::unique_ptr<Application> prepareGame(const Options& options, const HostFolders& folders,
+                                         const std::string& program) {
+    std::unique_ptr<Application> app = makeApplication(program);
+    if (!app || !openFiles(folders, options, app->identity(), program))
+        return nullptr;
+    if (realTime(options)) {
+        // Requests without a completion: the first scene's own requests for these names share
+        // their decodes, and get their completions in their turn as if they had asked first.
+        TextureCache& cache = TextureCache::instance();
+        cache.setLoaderThread(true);
+        cache.setLoaderLimit(1); // lifted by the first frame shown, as in GameSession::start
+        for (const std::string& name : app->firstImages())
+            cache.addImageAsync(name, nullptr);
+    }
+    return app;
+}
+
+int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders* folders) {
     startupTrace::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string program = argc > 0 ? argv[0] : "huemind";
@@ -117,10 +146,11 @@ int runMain(int argc, char** argv, const HostOpener& openHost) {
         std::fputs(usage(program).c_str(), stdout);
         return kExitOk;
     }
-    return runGame(*parsed.options, openHost, programName(program));
+    return runGame(*parsed.options, openHost, programName(program), folders);
 }
 
-int runGame(const Options& options, const HostOpener& openHost, const std::string& program) {
+int runGame(const Options& options, const HostOpener& openHost, const std::string& program,
+            const HostFolders* folders) {
     ScriptSource script;
     if (!openScript(options, program, script))
         return kExitBadScript;
@@ -131,6 +161,11 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
         if (w > 0 && h > 0)
             frame = Image(w, h);
     });
+    std::unique_ptr<Application> prepared;
+    if (folders && !(prepared = prepareGame(options, *folders, program))) {
+        frameMaker.join();
+        return kExitFailed;
+    }
     std::string error;
     std::unique_ptr<Host> host = openHost(options, error);
     frameMaker.join();
@@ -139,7 +174,8 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
         return kExitNoDisplay;
     }
     startupTrace::mark("host-open");
-    auto session = GameSession::start(*host, options, program, std::move(frame));
+    auto session =
+        GameSession::start(*host, options, program, std::move(frame), std::move(prepared));
     if (!session)
         return kExitFailed;
     if (!script.stream)
@@ -151,15 +187,17 @@ GameSession::GameSession(Host& host, std::unique_ptr<Application> app)
     : host_(host), app_(std::move(app)) {}
 
 std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& options,
-                                                const std::string& program, Image frame) {
-    std::unique_ptr<Application> app(createApplication());
+                                                const std::string& program, Image frame,
+                                                std::unique_ptr<Application> prepared) {
+    std::unique_ptr<Application> app = std::move(prepared);
     if (!app) {
-        logf("%s: the game created no application", program.c_str());
-        return nullptr;
+        HostFolders folders{[&host] { return host.defaultAssetRoot(); },
+                            [&host](const std::string& name) { return host.dataFolder(name); }};
+        if (!(app = makeApplication(program)) ||
+            !openFiles(folders, options, app->identity(), program))
+            return nullptr;
     }
     AppIdentity identity = app->identity();
-    if (!openFiles(host, options, identity, program))
-        return nullptr;
 
     Director& director = Director::instance();
     director.setPlatform(&host);
@@ -169,6 +207,8 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
     TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
     TextureCache::instance().setLoaderThread(host.hasLoaderThread());
     TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
+    if (realTime(options))
+        TextureCache::instance().setDeliveryHeld(true); // until the first frame has been drawn
 
     std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())

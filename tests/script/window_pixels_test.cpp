@@ -85,10 +85,11 @@ std::string firstDifference(const XwdImage& shown, const engine::Image& frame) {
 class WindowPixels : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        // Ends by itself when its last client (the game) has gone.
+        // Ends by itself when its last client (the game) has gone. A white screen behind the
+        // window, so a part of it the game never painted shows.
         xvfb_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
-                                     "1600x1200x24", "-nolisten", "tcp", "-terminate"});
+                                     "1600x1200x24", "-nolisten", "tcp", "-terminate", "-wr"});
         auto number = xvfb_->readLine(20000);
         if (!number)
             GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb_->err();
@@ -157,10 +158,21 @@ protected:
 };
 
 TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
-    run("frames 3");
+    run("frames 1");
+    expectWindowShowsFrame("the first frame, sent only where it is not black");
+    run("frames 2");
     expectWindowShowsFrame("the loading scene's first frames");
     run("frames 40");
     expectWindowShowsFrame("many partial updates while loading");
+    // Each frame of the wipe is drawn whole, in the middle of it too.
+    nlohmann::json wiping;
+    for (int frame = 0; frame < 200; ++frame) {
+        wiping = run("frames 1");
+        if (wiping["scene"].value("progress", 0.0) > 0.4)
+            break;
+    }
+    ASSERT_GT(wiping["scene"].value("progress", 0.0), 0.4) << "no wipe into the start menu";
+    expectWindowShowsFrame("halfway through the wipe");
     nlohmann::json menu = run("wait 2");
     ASSERT_EQ(menu["scene"]["type"], "StartScene");
     expectWindowShowsFrame("the start menu after the wipe");
@@ -182,6 +194,35 @@ TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
     ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", "--sync", windowId(), "1100", "800"}).code, 0);
     run("frames 3");
     expectWindowShowsFrame("the window resized");
+}
+
+// A player's run: real time, the loader threads, the loading screen's pictures asked for before
+// the window opens. It reaches the start menu (every picture counted as loaded) with nothing
+// failing to load, and ends cleanly when told to.
+TEST(PlayersStart, ReachesTheStartMenuWithEveryPictureLoaded) {
+    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                       "-nolisten", "tcp", "-terminate"});
+    auto number = xvfb.readLine(20000);
+    if (!number)
+        GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb.err();
+    char pattern[] = "/tmp/huemind-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    const char* asan = getenv("ASAN_OPTIONS");
+    // Long enough to load and wipe into the menu many times over, even under a sanitizer.
+    ChildProcess game(
+        {"/usr/bin/timeout", "-s", "TERM", "4", HUEMIND_EXE, "--size", "960x640", "--store",
+         dir + "/store"},
+        EnvChanges{{"DISPLAY", ":" + *number},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"HUEMIND_TRACE_STARTUP", "1"},
+                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+    EXPECT_EQ(game.wait(), 124) << "not still running when told to end: " << game.err();
+    EXPECT_NE(game.err().find("trace: settled StartScene"), std::string::npos) << game.err();
+    EXPECT_EQ(game.err().find("texture cache:"), std::string::npos) << game.err();
+    xvfb.wait(20000);
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPixels, ::testing::Values("960x640", "1001x607"));

@@ -5,6 +5,7 @@
 #include "engine/platform/posix/PosixPaths.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -14,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
+// Rectangles the first present may send instead of the whole frame.
+constexpr int kFirstPresentBands = 8;
 
 bool hasValue(const char* text) {
     return text && *text;
@@ -23,14 +26,38 @@ bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
 }
 
+// Asks the X server to paint the (not yet shown) window black wherever it has no picture of its
+// own, as on being mapped. Left to the library a window has no background, so until the first
+// whole frame arrives it shows whatever the screen held; black, the first present need only send
+// the frame's parts that are not black. False where the display is no X server.
+bool paintBlackBehind(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window,
+                         BlackPixel(display, DefaultScreen(display)));
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 class DesktopHost : public Host {
 public:
     // The window's surface is new memory the system hands out page by page on first touch: about
-    // 10 ms at 1920 x 1080. A thread of its own paints it black meanwhile, while the game starts
-    // and draws its first frame, instead of the first present paying for it.
-    DesktopHost(SDL_Window* window, SDL_Surface* surface) : window_(window) {
-        surfaceReady_ = std::thread(
-            [surface] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); });
+    // 10 ms at 1920 x 1080. A thread of its own pages it in (painting it black) while the game
+    // starts and draws its first frame, instead of the first present paying for it. Before a
+    // window that shows black anyway (`blackBehind`, see paintBlackBehind) the first present
+    // touches only its few bands, so the thread starts after it, between the first frames.
+    // Every present copies what it sends into the surface first, so the black never shows.
+    DesktopHost(SDL_Window* window, SDL_Surface* surface, bool blackBehind)
+        : window_(window), blank_(blackBehind) {
+        if (!blank_)
+            pageInSurface(surface);
     }
 
     ~DesktopHost() override {
@@ -77,6 +104,10 @@ public:
         bool resized = surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
         bool whole =
             wholeFrameDue_ || resized || surface->w != frame.width || surface->h != frame.height;
+        if (whole && blank_) {
+            presentOnBlack(frame, *surface);
+            return;
+        }
         PixelRect rect = whole ? PixelRect{0, 0, frame.width, frame.height} : changed;
         if (!desktop::copyToSurface(frame, rect, *surface)) {
             SDL_Log("cannot write the window's surface: %s", SDL_GetError());
@@ -95,6 +126,31 @@ public:
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
         wholeFrameDue_ = false;
+        blank_ = false;
+    }
+
+    // The first frame onto a window the server has painted black: only its parts that are not
+    // black go to the screen (at 1920 x 1080 the whole frame is 8 MB for the server to copy).
+    void presentOnBlack(const Image& frame, SDL_Surface& surface) {
+        SDL_Rect all{0, 0, surface.w, surface.h};
+        std::vector<SDL_Rect> update;
+        for (const PixelRect& band : desktop::nonBlackBands(frame, kFirstPresentBands)) {
+            if (!desktop::copyToSurface(frame, band, surface)) {
+                SDL_Log("cannot write the window's surface: %s", SDL_GetError());
+                wholeFrameDue_ = true;
+                return;
+            }
+            SDL_Rect rect{band.x, band.y, band.width, band.height}, onSurface;
+            if (SDL_IntersectRect(&rect, &all, &onSurface))
+                update.push_back(onSurface);
+        }
+        if (!update.empty())
+            SDL_UpdateWindowSurfaceRects(window_, update.data(), static_cast<int>(update.size()));
+        surfaceWidth_ = surface.w;
+        surfaceHeight_ = surface.h;
+        wholeFrameDue_ = false;
+        blank_ = false;
+        pageInSurface(&surface);
     }
 
     void pollEvents(std::vector<HostEvent>& out) override {
@@ -111,6 +167,11 @@ public:
     }
 
 private:
+    void pageInSurface(SDL_Surface* surface) {
+        surfaceReady_ = std::thread(
+            [surface] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)); });
+    }
+
     void awaitSurface() {
         if (surfaceReady_.joinable())
             surfaceReady_.join();
@@ -229,6 +290,7 @@ private:
     SDL_Window* window_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0; // of the surface presented into last
     bool wholeFrameDue_ = true;
+    bool blank_; // nothing presented yet, and the server shows black meanwhile
     bool open_ = false;
     bool touchDown_ = false;
     bool background_ = false;
@@ -290,7 +352,7 @@ std::unique_ptr<Host> openDesktopHost(int width, int height, bool scripted, std:
         SDL_Quit();
         return result;
     }
-    return std::make_unique<DesktopHost>(window, surface);
+    return std::make_unique<DesktopHost>(window, surface, paintBlackBehind(window));
 }
 
 } // namespace engine

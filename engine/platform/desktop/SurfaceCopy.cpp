@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::desktop {
 
@@ -67,7 +68,73 @@ struct SurfaceLock {
     bool locked;
 };
 
+// The first and one past the last pixel of `row` (`width` pixels) with a colour channel set;
+// first == last for a black row. Eight bytes a step: the frame is mostly black where this runs.
+std::pair<int, int> nonBlackSpan(const uint8_t* row, int width) {
+    constexpr uint64_t kColour = 0x00ffffff00ffffffull; // R, G, B of two pixels, not alpha
+    auto pairAt = [row](int x) {
+        uint64_t v;
+        std::memcpy(&v, row + static_cast<std::size_t>(x) * 4, 8);
+        return v;
+    };
+    auto colourAt = [row](int x) {
+        const uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+        return (p[0] | p[1] | p[2]) != 0;
+    };
+    int first = 0;
+    while (first + 1 < width && !(pairAt(first) & kColour))
+        first += 2;
+    while (first < width && !colourAt(first))
+        ++first;
+    if (first == width)
+        return {width, width};
+    int last = width;
+    while (last - 2 > first && !(pairAt(last - 2) & kColour))
+        last -= 2;
+    while (!colourAt(last - 1))
+        --last;
+    return {first, last};
+}
+
 } // namespace
+
+std::vector<PixelRect> nonBlackBands(const Image& frame, int maxBands) {
+    constexpr int kJoin = 8; // rows of black that still leave two bands one
+    std::vector<PixelRect> bands;
+    int x0 = 0, x1 = 0, y0 = -1, lastRow = -1;
+    auto close = [&] {
+        if (y0 >= 0)
+            bands.push_back({x0, y0, x1 - x0, lastRow + 1 - y0});
+        y0 = -1;
+    };
+    for (int y = 0; y < frame.height; ++y) {
+        auto [first, last] = nonBlackSpan(frame.row(y), frame.width);
+        if (first == last)
+            continue;
+        if (y0 >= 0 && y - lastRow > kJoin)
+            close();
+        if (y0 < 0) {
+            y0 = y;
+            x0 = first;
+            x1 = last;
+        }
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        lastRow = y;
+    }
+    close();
+    if (static_cast<int>(bands.size()) > std::max(maxBands, 1)) {
+        PixelRect box = bands.front();
+        for (const PixelRect& band : bands) {
+            int right = std::max(box.x + box.width, band.x + band.width);
+            box.x = std::min(box.x, band.x);
+            box.width = right - box.x;
+        }
+        box.height = bands.back().y + bands.back().height - box.y;
+        bands = {box};
+    }
+    return bands;
+}
 
 bool copyToSurface(const Image& frame, PixelRect rect, SDL_Surface& surface) {
     PixelRect r = clipped(clipped(rect, frame.width, frame.height), surface.w, surface.h);

@@ -213,6 +213,87 @@ TEST_F(TextureCacheTest, LoaderLimitHoldsBackNoRequest) {
     }
 }
 
+// A game asks for its first pictures ahead, without completions, before its first scene asks for
+// them itself: each later request shares the decode already on its way and gets its completion
+// with the same texture; a synchronous load of one still waiting behind the others takes it out
+// of the queue instead of waiting for the queue.
+TEST_F(TextureCacheTest, RequestsAheadAreSharedByTheLaterOnes) {
+    for (int limit : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "loader limit " << limit);
+        TextureCache cache;
+        cache.setLoaderLimit(limit);
+        std::vector<std::string> names;
+        for (int i = 0; i < 16; ++i) {
+            names.push_back("q" + std::to_string(i) + ".png");
+            writePng(names.back(), 40 + i, 30);
+        }
+        for (const std::string& name : names)
+            cache.addImageAsync(name, nullptr);
+        cache.addImageAsync("absent.png", nullptr);
+        logLines.clear();
+        Ptr<Texture> last = cache.addImage(names.back());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->width(), 40 + 15);
+
+        std::vector<std::pair<std::string, Ptr<Texture>>> got;
+        for (const std::string& name : names)
+            cache.addImageAsync(name,
+                                [&, name](Texture* texture) { got.emplace_back(name, texture); });
+        cache.addImageAsync("absent.png",
+                            [&](Texture* texture) { got.emplace_back("absent.png", texture); });
+        cache.setLoaderLimit(0);
+        for (int frame = 0; frame < 20000 && got.size() < names.size() + 1; ++frame) {
+            cache.processCompletions();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(got.size(), names.size() + 1);
+        std::set<std::string> delivered;
+        for (const auto& [name, texture] : got) {
+            delivered.insert(name);
+            if (name == "absent.png") {
+                EXPECT_EQ(texture, nullptr);
+                continue;
+            }
+            ASSERT_NE(texture, nullptr) << name;
+            EXPECT_EQ(texture, cache.find(name)) << name;
+        }
+        EXPECT_EQ(delivered.size(), names.size() + 1);
+        // The picture that cannot be read is logged once: for the request with a completion.
+        int told = 0;
+        for (const std::string& line : logLines)
+            told += line.find("absent.png") != std::string::npos;
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(cache.find(names.back()), last);
+        cache.shutdown();
+        engine::AutoreleasePool::drain();
+    }
+}
+
+// Held, finished decodes wait (with loader threads or without); let go, they all arrive.
+TEST_F(TextureCacheTest, HeldCompletionsWaitThenAllArrive) {
+    for (bool threads : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "loader threads " << threads);
+        completed.clear();
+        cache().setLoaderThread(threads, /*budgetSeconds=*/60);
+        writePng("a.png", 2, 2);
+        writePng("b.png", 3, 2);
+        cache().setDeliveryHeld(true);
+        request("a.png");
+        request("b.png");
+        for (int frame = 0; frame < 50; ++frame) {
+            cache().processCompletions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(completed.empty());
+        cache().setDeliveryHeld(false);
+        processUntil(2);
+        ASSERT_EQ(completed.size(), 2u);
+        EXPECT_TRUE(completed[0].hasTexture && completed[1].hasTexture);
+        cache().shutdown();
+        cache().removeAll();
+    }
+}
+
 TEST_F(TextureCacheTest, ShutdownDropsPendingIsRepeatableAndLoadingResumesAfter) {
     writePng("a.png", 2, 2);
     writePng("b.png", 2, 2);

@@ -120,4 +120,85 @@ TEST(SurfaceCopyClipping, BlacksOutWhatLiesBeyondASmallerFrame) {
     }
 }
 
+// Each band must hold every pixel that is not black in its rows, and the bands together every
+// such pixel of the frame: checked against the frame itself, not only against the expected boxes.
+void expectBandsCover(const Image& frame, const std::vector<PixelRect>& bands) {
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* p = frame.row(y) + x * 4;
+            if ((p[0] | p[1] | p[2]) == 0)
+                continue;
+            bool inside = false;
+            for (const PixelRect& b : bands)
+                inside |= x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            EXPECT_TRUE(inside) << "the pixel at " << x << "," << y << " is in no band";
+        }
+}
+
+TEST(NonBlackBands, FindTheRowsAndColumnsThatAreNotBlack) {
+    struct Dot {
+        int x, y;
+        uint8_t r, g, b, a;
+    };
+    struct Case {
+        const char* what;
+        int w, h, maxBands;
+        std::vector<Dot> dots;
+        std::vector<PixelRect> bands;
+    } cases[] = {
+        {"all black", 33, 20, 8, {}, {}},
+        {"alpha alone does not show", 33, 20, 8, {{5, 5, 0, 0, 0, 255}}, {}},
+        {"one pixel in each channel",
+         33,
+         20,
+         8,
+         {{0, 0, 1, 0, 0, 255}, {32, 0, 0, 1, 0, 255}, {7, 1, 0, 0, 1, 0}},
+         {{0, 0, 33, 2}}},
+        {"the last pixel of an odd row", 33, 20, 8, {{32, 19, 9, 9, 9, 255}}, {{32, 19, 1, 1}}},
+        {"the first pixel after an even run", 34, 3, 8, {{17, 1, 9, 0, 0, 255}}, {{17, 1, 1, 1}}},
+        {"rows a few apart share a band",
+         40,
+         40,
+         8,
+         {{3, 10, 9, 9, 9, 255}, {30, 18, 9, 9, 9, 255}},
+         {{3, 10, 28, 9}}},
+        {"rows far apart are two bands",
+         40,
+         40,
+         8,
+         {{3, 10, 9, 9, 9, 255}, {30, 19, 9, 9, 9, 255}},
+         {{3, 10, 1, 1}, {30, 19, 1, 1}}},
+        {"too many bands make one box",
+         40,
+         60,
+         2,
+         {{3, 0, 9, 9, 9, 255}, {30, 20, 9, 9, 9, 255}, {10, 59, 9, 9, 9, 255}},
+         {{3, 0, 28, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image frame(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                frame.row(y)[x * 4 + 3] = 255; // opaque black, as a cleared frame is
+        for (const Dot& d : c.dots) {
+            uint8_t* p = frame.row(d.y) + d.x * 4;
+            p[0] = d.r, p[1] = d.g, p[2] = d.b, p[3] = d.a;
+        }
+        std::vector<PixelRect> bands = desktop::nonBlackBands(frame, c.maxBands);
+        EXPECT_EQ(bands, c.bands);
+        expectBandsCover(frame, bands);
+    }
+}
+
+TEST(NonBlackBands, CoverAPatternOfScatteredPixels) {
+    Image frame(97, 71);
+    for (int i = 0; i < 60; ++i) {
+        int x = (i * 37) % 97, y = (i * i * 13 + 5) % 71;
+        frame.row(y)[x * 4 + i % 3] = static_cast<uint8_t>(1 + i);
+    }
+    for (int maxBands : {1, 3, 8})
+        expectBandsCover(frame, desktop::nonBlackBands(frame, maxBands));
+}
+
 } // namespace
