@@ -125,22 +125,26 @@ std::optional<PackedImage> makePacked(const uint8_t* data, std::size_t size, con
     return rows.packer->finish();
 }
 
+// decode() for bytes held in memory, saying in the log why they gave nothing.
+template <class Target>
+std::optional<Target> decodeOrLog(const uint8_t* data, std::size_t size,
+                                  std::optional<Target> (*make)(const uint8_t*, std::size_t,
+                                                                const char*&)) {
+    const char* reason = "";
+    auto decoded = decode(data, size, reason, make);
+    if (!decoded)
+        logf("image: cannot decode %zu bytes: %s", size, reason);
+    return decoded;
+}
+
 } // namespace
 
 std::optional<Image> decodeImage(const uint8_t* data, std::size_t size) {
-    const char* reason = "";
-    auto image = decode(data, size, reason, makeImage);
-    if (!image)
-        logf("image: cannot decode %zu bytes: %s", size, reason);
-    return image;
+    return decodeOrLog(data, size, makeImage);
 }
 
 std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t size) {
-    const char* reason = "";
-    auto packed = decode(data, size, reason, makePacked);
-    if (!packed)
-        logf("image: cannot decode %zu bytes: %s", size, reason);
-    return packed;
+    return decodeOrLog(data, size, makePacked);
 }
 
 std::optional<Image> loadImageFile(const std::string& path) {
