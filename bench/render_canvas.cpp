@@ -176,7 +176,7 @@ void BM_RadialWipe960x640(benchmark::State& state) {
     Canvas canvas(frame);
     float progress = 0;
     for (auto _ : state) {
-        drawRadialWipe(canvas, outgoing, progress);
+        drawRadialWipe(canvas, outgoing, 0, progress);
         progress = progress > 0.95f ? 0 : progress + 0.05f;
         benchmark::ClobberMemory();
     }

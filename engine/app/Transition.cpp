@@ -72,14 +72,27 @@ void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& pa
     }
     if (!out_)
         return;
-    if (outgoing_.width != context.canvas.width() || outgoing_.height != context.canvas.height())
-        outgoing_ = Image(context.canvas.width(), context.canvas.height());
-    Canvas outCanvas(outgoing_);
-    outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
-    DrawContext outContext{outCanvas, context.canvasFromDesign};
-    outContext.canvasFromDesign = placed(*out_, outContext);
-    out_->visit(outContext, parentWorld);
-    drawRadialWipe(context.canvas, outgoing_, getProgress());
+    // The outgoing scene is drawn a band of rows at a time, each band into the same small image
+    // and wiped over the frame at once: a whole frame's raster of it would be the largest block
+    // the game holds (8 MB at 1920 x 1080). Bands it no longer shows in are not drawn.
+    Canvas& canvas = context.canvas;
+    const PixelRect clip = canvas.clip();
+    const float progress = getProgress();
+    const int bandRows = std::min(kBandRows, canvas.height());
+    for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
+        const PixelRect rows{clip.x, top, clip.width, std::min(bandRows, clip.y + clip.height - top)};
+        if (!radialWipeShowsOutgoing(canvas, rows, progress))
+            continue;
+        if (band_.width != canvas.width() || band_.height != bandRows)
+            band_ = Image(canvas.width(), bandRows);
+        Canvas outCanvas(band_, top, canvas.height());
+        outCanvas.setClip(rows);
+        outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
+        DrawContext outContext{outCanvas, context.canvasFromDesign};
+        outContext.canvasFromDesign = placed(*out_, outContext);
+        out_->visit(outContext, parentWorld);
+        drawRadialWipe(canvas, band_, top, progress);
+    }
 }
 
 } // namespace engine

@@ -40,9 +40,10 @@ protected:
     void drawTransition(DrawContext& context, const Affine& parentWorld) override;
 
 private:
-    // The outgoing scene's raster, kept from frame to frame: a new one each frame cost its pages'
-    // first touch every time (8 MB at 1920 x 1080).
-    Image outgoing_;
+    static constexpr int kBandRows = 64;
+    // A band of the outgoing scene's raster, kept from frame to frame (a new one each frame would
+    // cost its pages' first touch every time).
+    Image band_;
 };
 
 } // namespace engine

@@ -9,16 +9,25 @@
 
 namespace engine {
 
-Canvas::Canvas(Image& target) : target_(target) {
+Canvas::Canvas(Image& target) : target_(target), frameHeight_(target.height) {
+    resetClip();
+}
+
+Canvas::Canvas(Image& band, int top, int frameHeight)
+    : target_(band), top_(top), frameHeight_(frameHeight) {
     resetClip();
 }
 
 void Canvas::resetClip() {
-    // A malformed image (pixel buffer of the wrong size) gets an empty clip: nothing is drawn.
-    bool wellFormed =
+    // A malformed image (pixel buffer of the wrong size), or a band placed off its frame, gets
+    // an empty clip: nothing is drawn.
+    const bool wellFormed =
         !target_.empty() &&
-        target_.pixels.size() == static_cast<std::size_t>(target_.width) * target_.height * 4;
-    clip_ = wellFormed ? PixelRect{0, 0, target_.width, target_.height} : PixelRect{};
+        target_.pixels.size() == static_cast<std::size_t>(target_.width) * target_.height * 4 &&
+        top_ >= 0 && top_ < frameHeight_;
+    clip_ = wellFormed ? geometry::intersect({0, top_, target_.width, target_.height},
+                                             {0, 0, target_.width, frameHeight_})
+                       : PixelRect{};
 }
 
 void Canvas::setClip(PixelRect clip) {
@@ -53,11 +62,12 @@ void Canvas::clearAround(PixelRect kept) {
     pendingClear_.pending = false;
     const PixelRect area = pendingClear_.area;
     const uint32_t px = pixel::premultiply(pendingClear_.color);
+    const CanvasRows rows = heldRows();
     auto clearRect = [&](int x, int y, int width, int height) {
         if (width <= 0)
             return;
         for (int row = y; row < y + height; ++row)
-            pixel::fillRow(target_.row(row) + static_cast<std::size_t>(x) * 4, width, px);
+            pixel::fillRow(rows.row(row) + static_cast<std::size_t>(x) * 4, width, px);
     };
     const int keptBottom = kept.y + kept.height, areaBottom = area.y + area.height;
     clearRect(area.x, area.y, area.width, kept.y - area.y);
@@ -75,8 +85,9 @@ void Canvas::clear(Color4B color) {
         return;
     // Each row written from registers: copying the first row would read as much as it writes.
     const uint32_t px = pixel::premultiply(color);
+    const CanvasRows rows = heldRows();
     for (int y = clip_.y; y < clip_.y + clip_.height; ++y)
-        pixel::fillRow(target_.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
+        pixel::fillRow(rows.row(y) + static_cast<std::size_t>(clip_.x) * 4, clip_.width, px);
 }
 
 void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straightColor) {
@@ -104,8 +115,9 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
     if (!cov)
         return;
     const uint32_t c = pixel::premultiply(straightColor);
+    const CanvasRows rows = heldRows();
     auto fill = [&](int y, int begin, int end) {
-        uint8_t* dst = target_.row(y) + static_cast<std::size_t>(begin) * 4;
+        uint8_t* dst = rows.row(y) + static_cast<std::size_t>(begin) * 4;
         if (pixel::alphaOf(c) == 255)
             pixel::fillRow(dst, end - begin, c);
         else

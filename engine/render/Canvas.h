@@ -7,6 +7,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/Image.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -35,19 +37,39 @@ struct DrawCall {
     PixelRect part; // Image: the part of src that is read, in src's own space; empty: all of it
 };
 
+// The pixels a canvas draws into, found by canvas row: all of an image, or a band of rows that
+// stands for part of a taller frame.
+struct CanvasRows {
+    uint8_t* first = nullptr; // canvas row `top`
+    std::size_t stride = 0;   // bytes from one row to the next
+    int top = 0;
+    uint8_t* row(int y) const {
+        return first + static_cast<std::ptrdiff_t>(y - top) * static_cast<std::ptrdiff_t>(stride);
+    }
+};
+
 class Canvas {
 public:
     explicit Canvas(Image& target);
+    // A canvas as tall as `frameHeight` that holds only rows [top, top + band.height) of it, in
+    // `band`: drawing is clipped to those rows, and what lands on them is the same bytes as on a
+    // whole frame (a transition draws its outgoing scene so, a band at a time).
+    Canvas(Image& band, int top, int frameHeight);
     ~Canvas() { finishClear(); }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // The image drawn into; for a band, its row 0 is canvas row rows().top.
     Image& target() {
         finishClear();
         return target_;
     }
+    CanvasRows rows() {
+        finishClear();
+        return heldRows();
+    }
     int width() const { return target_.width; }
-    int height() const { return target_.height; }
+    int height() const { return frameHeight_; }
 
     // Drawing is limited to the clip (intersected with the canvas). Defaults to the whole canvas.
     void setClip(PixelRect clip);
@@ -90,8 +112,13 @@ private:
     // Finishes the pending clear everywhere except `kept`, a part of its area that is about to be
     // overwritten; does nothing when `kept` is empty.
     void clearAround(PixelRect kept);
+    CanvasRows heldRows() const {
+        return {target_.pixels.data(), static_cast<std::size_t>(target_.width) * 4, top_};
+    }
 
     Image& target_;
+    int top_ = 0;         // the canvas row that the target's first row holds
+    int frameHeight_ = 0; // the canvas's height, which a band's target is shorter than
     PixelRect clip_;
     struct PendingClear {
         PixelRect area;
@@ -103,7 +130,10 @@ private:
 
 // The clockwise radial wipe of a transition: draws `outgoing` over the canvas everywhere except
 // the sector swept so far, clockwise from twelve o'clock around the canvas centre.
-// progress 0 shows all of `outgoing`, 1 none of it. Both images have the canvas's size.
-void drawRadialWipe(Canvas& canvas, const Image& outgoing, float progress);
+// progress 0 shows all of `outgoing`, 1 none of it. `outgoing` is as wide as the canvas and holds
+// its rows [outgoingTop, outgoingTop + outgoing.height): only those rows are drawn.
+void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, float progress);
+// Whether the wipe still shows the outgoing scene anywhere in `area` (canvas pixels).
+bool radialWipeShowsOutgoing(const Canvas& canvas, PixelRect area, float progress);
 
 } // namespace engine

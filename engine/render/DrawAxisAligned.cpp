@@ -172,7 +172,7 @@ void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t 
 // Each source row is resampled horizontally once (and kept while the next canvas rows need it);
 // each canvas row then blends two of those. Only the columns that may show are resampled and
 // blended; those whose footprints lie on flat tiles of one value are filled with it instead.
-void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
+void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
                      const uint32_t* modulate, bool rowShortcuts) {
     Scratch& buffers = scratch();
     const int count = area.width;

@@ -177,7 +177,7 @@ void knownRuns(const KnownFootprints& known, const Reach& reach, const pixel::Wi
 // THE REFERENCE. Every covered pixel filtered on its own, no shortcut: the bytes that every
 // other path must reproduce (tests/engine/render compares them). Keep it plain; speed goes into
 // the other paths.
-void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
+void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const Source& s,
                           const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratchRow();
     const int64_t stepU = stepToFixed(cov.stepX()), stepV = stepToFixed(cov.stepY());
@@ -195,7 +195,7 @@ void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
     }
 }
 
-void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
+void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratchRow();
     const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;

@@ -65,7 +65,7 @@ struct CopyRun {
 };
 
 // Unscaled, integer-translated: each covered pixel is exactly one source pixel.
-void drawCopy(Image& target, PixelRect area, const Source& s, int offsetX, int offsetY,
+void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int offsetX, int offsetY,
               const uint32_t* modulate) {
     // Source columns [from, to) of source row y, onto canvas row y + offsetY.
     auto copy = [&](int y, int from, int to) {
@@ -180,7 +180,7 @@ bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& o
 }
 
 // Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
-void draw(Image& target, PixelRect clip, const Image& image, PixelRect src,
+void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRect src,
           const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
           PixelRect part = {}) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip, part);
@@ -243,7 +243,7 @@ void Canvas::drawImageCall(const Image& image, const Texture* texture, PixelRect
                               {},
                               part});
     finishClear();
-    draw(target_, clip_, image, src, canvasFromSource, modulate,
+    draw(heldRows(), clip_, image, src, canvasFromSource, modulate,
          texture ? texture->alphaTiles() : nullptr, part);
 }
 
@@ -253,14 +253,14 @@ void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
                         const Affine& canvasFromSource, Modulate modulate) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
     if (p)
-        drawGeneralReference(canvas.target(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
+        drawGeneralReference(canvas.rows(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
 }
 
 void drawAxisAlignedReference(Canvas& canvas, const Image& image, PixelRect src,
                               const Affine& canvasFromSource, Modulate modulate) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
     if (p && p->cov.axisAligned() && !p->cov.coveredRect().empty())
-        drawAxisAligned(canvas.target(), p->cov, p->cov.coveredRect(), p->s,
+        drawAxisAligned(canvas.rows(), p->cov, p->cov.coveredRect(), p->s,
                         p->tinted ? &p->factors : nullptr, false);
 }
 

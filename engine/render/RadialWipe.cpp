@@ -38,46 +38,91 @@ template <class Shows> int firstChange(int begin, int end, const Shows& shows) {
     return hi;
 }
 
-} // namespace
+// The sweep as it stands: which pixels still show the outgoing scene.
+struct Sweep {
+    bool sweeping; // progress > 0: part of the circle is swept
+    double limit;  // turnFromNoon of the sweep's edge
+    double cx, cy; // the canvas centre
+    int middle;    // the first pixel column right of the centre
 
-void drawRadialWipe(Canvas& canvas, const Image& outgoing, float progress) {
-    if (!(progress < 1) || outgoing.width != canvas.width() || outgoing.height != canvas.height() ||
-        outgoing.pixels.size() != canvas.target().pixels.size())
-        return; // fully swept (or not drawable): the incoming scene shows everywhere
-    const PixelRect clip = canvas.clip();
-    if (clip.empty())
-        return;
-    const bool sweeping = progress > 0;
-    const double angle = sweeping ? progress * 2 * std::numbers::pi : 0;
-    const double limit = sweeping ? turnFromNoon(std::sin(angle), std::cos(angle)) : 0;
-    const double cx = canvas.width() / 2.0, cy = canvas.height() / 2.0;
-    // Pixel centres left of the centre, then the rest: within each half the angle changes
-    // monotonically along a row, so the outgoing scene shows in at most one run per half.
-    const int middle = static_cast<int>(std::ceil(cx - 0.5));
-    Image& target = canvas.target();
-    for (int y = clip.y; y < clip.y + clip.height; ++y) {
+    Sweep(int width, int height, float progress) {
+        sweeping = progress > 0;
+        const double angle = sweeping ? progress * 2 * std::numbers::pi : 0;
+        limit = sweeping ? turnFromNoon(std::sin(angle), std::cos(angle)) : 0;
+        cx = width / 2.0;
+        cy = height / 2.0;
+        middle = static_cast<int>(std::ceil(cx - 0.5));
+    }
+
+    // The swept sector [0, progress) already shows the incoming scene. `up` is the row centre's
+    // height above the canvas centre.
+    bool shows(int x, double up) const {
+        return !sweeping || turnFromNoon(x + 0.5 - cx, up) >= limit;
+    }
+
+    // Calls run(y, begin, end) for the pixels of row y within [x0, x1) that still show the
+    // outgoing scene. Pixel centres left of the centre, then the rest: within each half the
+    // angle changes monotonically along a row, so the outgoing scene shows in at most one run
+    // per half.
+    template <class Run> void forEachRun(int y, int x0, int x1, const Run& run) const {
         const double up = cy - (y + 0.5);
-        // The swept sector [0, progress) already shows the incoming scene.
-        auto shows = [&](int x) { return !sweeping || turnFromNoon(x + 0.5 - cx, up) >= limit; };
-        auto draw = [&](int begin, int end) {
-            if (begin < end)
-                pixel::blendImageRow(target.row(y) + static_cast<std::size_t>(begin) * 4,
-                                     outgoing.row(y) + static_cast<std::size_t>(begin) * 4,
-                                     end - begin);
-        };
-        const int halves[3] = {clip.x, std::clamp(middle, clip.x, clip.x + clip.width),
-                               clip.x + clip.width};
+        auto showsHere = [&](int x) { return shows(x, up); };
+        const int halves[3] = {x0, std::clamp(middle, x0, x1), x1};
         for (int h = 0; h < 2; ++h) {
             const int begin = halves[h], end = halves[h + 1];
             if (begin >= end)
                 continue;
-            const int change = firstChange(begin, end, shows);
-            if (shows(begin))
-                draw(begin, change);
-            else
-                draw(change, end);
+            const int change = firstChange(begin, end, showsHere);
+            if (shows(begin, up))
+                run(y, begin, change);
+            else if (change < end)
+                run(y, change, end);
         }
     }
+
+    // Whether any pixel of row y within [x0, x1) shows the outgoing scene: in each half the
+    // run, if any, reaches one end of it.
+    bool showsInRow(int y, int x0, int x1) const {
+        const double up = cy - (y + 0.5);
+        const int halves[3] = {x0, std::clamp(middle, x0, x1), x1};
+        for (int h = 0; h < 2; ++h)
+            if (halves[h] < halves[h + 1] &&
+                (shows(halves[h], up) || shows(halves[h + 1] - 1, up)))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, float progress) {
+    if (!(progress < 1) || outgoing.width != canvas.width() || outgoing.empty() ||
+        outgoing.pixels.size() != static_cast<std::size_t>(outgoing.width) * outgoing.height * 4)
+        return; // fully swept (or not drawable): the incoming scene shows everywhere
+    const PixelRect clip =
+        geometry::intersect(canvas.clip(), {0, outgoingTop, outgoing.width, outgoing.height});
+    if (clip.empty())
+        return;
+    const Sweep sweep(canvas.width(), canvas.height(), progress);
+    const CanvasRows target = canvas.rows();
+    for (int y = clip.y; y < clip.y + clip.height; ++y)
+        sweep.forEachRun(y, clip.x, clip.x + clip.width, [&](int row, int begin, int end) {
+            pixel::blendImageRow(target.row(row) + static_cast<std::size_t>(begin) * 4,
+                                 outgoing.row(row - outgoingTop) +
+                                     static_cast<std::size_t>(begin) * 4,
+                                 end - begin);
+        });
+}
+
+bool radialWipeShowsOutgoing(const Canvas& canvas, PixelRect area, float progress) {
+    area = geometry::intersect(area, {0, 0, canvas.width(), canvas.height()});
+    if (!(progress < 1) || area.empty())
+        return false;
+    const Sweep sweep(canvas.width(), canvas.height(), progress);
+    for (int y = area.y; y < area.y + area.height; ++y)
+        if (sweep.showsInRow(y, area.x, area.x + area.width))
+            return true;
+    return false;
 }
 
 } // namespace engine

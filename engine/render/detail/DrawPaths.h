@@ -46,15 +46,15 @@ void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate
 // `rowShortcuts` off resamples every source row into a buffer before mixing, even where a row
 // could be read in place or resampled and mixed in one pass: what the shortcuts are checked
 // against.
-void drawAxisAligned(Image& target, const Coverage& cov, PixelRect area, const Source& s,
+void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
                      const uint32_t* modulate, bool rowShortcuts = true);
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.
-void drawGeneral(Image& target, const Coverage& cov, const Source& s, const uint32_t* modulate);
+void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s, const uint32_t* modulate);
 // The reference: every covered pixel filtered, no shortcut. Kept plain so that it stays obviously
 // right; the tests hold every faster path to its bytes.
-void drawGeneralReference(Image& target, const Coverage& cov, const Source& s,
+void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const Source& s,
                           const uint32_t* modulate);
 
 // What Canvas::drawImage draws, always through drawGeneralReference: what the shortcuts are

@@ -290,7 +290,7 @@ TEST_F(CanvasTest, MalformedImagesAreIgnored) {
     for (const Affine& m :
          {Affine::identity(), Affine::scaling(1.5f, 1.5f), Affine{0, 1, -1, 0, 8, 0}})
         canvas.drawImage(*brokenTexture, {0, 0, 8, 8}, m);
-    drawRadialWipe(canvas, broken, 0.5f);
+    drawRadialWipe(canvas, broken, 0, 0.5f);
     EXPECT_EQ(target.pixels, before.pixels);
 
     Canvas onBroken(broken);

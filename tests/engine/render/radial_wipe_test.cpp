@@ -22,7 +22,7 @@ TEST_P(RadialWipe, SweepsClockwiseFromNoon) {
     Image outgoing(8, 8);
     std::fill(outgoing.pixels.begin(), outgoing.pixels.end(), 255);
     Canvas canvas(frame);
-    drawRadialWipe(canvas, outgoing, c.progress);
+    drawRadialWipe(canvas, outgoing, 0, c.progress);
     auto shows = [&](int x, int y) { return frame.row(y)[x * 4 + 3] == 255; };
     // Sample well inside each quadrant, away from the sweep's edge.
     const bool expected[2][2] = {{c.topLeft, c.topRight}, {c.bottomLeft, c.bottomRight}};
@@ -44,7 +44,7 @@ TEST(RadialWipeEdge, JustPastNoonTakesOnlyTheRightOfTwelve) {
     Image frame(8, 8), outgoing(8, 8);
     std::fill(outgoing.pixels.begin(), outgoing.pixels.end(), 255);
     Canvas canvas(frame);
-    drawRadialWipe(canvas, outgoing, 0.05f);
+    drawRadialWipe(canvas, outgoing, 0, 0.05f);
     EXPECT_EQ(frame.row(0)[4 * 4 + 3], 0);   // just right of twelve o'clock: swept
     EXPECT_EQ(frame.row(0)[3 * 4 + 3], 255); // just left of it: still outgoing
     EXPECT_EQ(frame.row(3)[7 * 4 + 3], 255); // three o'clock is not reached yet
@@ -58,7 +58,7 @@ TEST(RadialWipeEdge, EveryPixelFollowsItsAngleOnOddSizes) {
     for (float progress : {0.1f, 0.3f, 0.5f, 0.55f, 0.8f, 0.95f}) {
         Image frame(w, h);
         Canvas canvas(frame);
-        drawRadialWipe(canvas, outgoing, progress);
+        drawRadialWipe(canvas, outgoing, 0, progress);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 double right = x + 0.5 - w / 2.0, up = h / 2.0 - (y + 0.5);
