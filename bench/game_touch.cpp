@@ -1,5 +1,6 @@
 // The frames that follow small changes: a tap on a piece of the busiest figure (the touch, its hit
-// test and the repainted frame), and a challenge frame in which only the timer bar moves.
+// test and the repainted frame), and a challenge frame in which only the timer bar moves. And,
+// for scale, a frame of the wipe from the start screen to the mode menu, which is drawn whole.
 //
 //   build/game_touch [--benchmark_filter=Tap] [--benchmark_repetitions=5 ...]
 //
@@ -9,8 +10,11 @@
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
 #include "GameFonts.h"
+#include "HuemindMainScene.h"
+#include "StartScene.h"
 #include "TapPoint.h"
 #include "engine/app/Director.h"
+#include "engine/app/Transition.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
@@ -160,9 +164,33 @@ void BM_ChallengeUnchangedFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(director.render(frame));
 }
 
+// A quarter into the wipe from the start screen to the mode menu: both scenes drawn whole, the
+// outgoing one under most of the frame.
+void BM_WipeFrame(benchmark::State& state) {
+    ScopedStage stage;
+    if (!prepare(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no assets");
+        return;
+    }
+    Director& director = Director::instance();
+    director.runWithScene(StartScene::create());
+    Image frame;
+    director.render(frame);
+    director.replaceScene(RadialWipeTransition::create(1, HuemindMainScene::create()));
+    for (int i = 0; i < 15; ++i)
+        director.advance(director.getAnimationInterval());
+    if (!director.isTransitioning()) {
+        state.SkipWithError("no transition");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(director.render(frame));
+}
+
 } // namespace
 
 BENCHMARK(BM_TapD5Piece)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeTimerBarFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeUnchangedFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WipeFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
