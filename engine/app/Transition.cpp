@@ -80,7 +80,8 @@ void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& pa
     const float progress = getProgress();
     const int bandRows = std::min(kBandRows, canvas.height());
     for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
-        const PixelRect rows{clip.x, top, clip.width, std::min(bandRows, clip.y + clip.height - top)};
+        const PixelRect rows{clip.x, top, clip.width,
+                             std::min(bandRows, clip.y + clip.height - top)};
         if (!radialWipeShowsOutgoing(canvas, rows, progress))
             continue;
         if (band_.width != canvas.width() || band_.height != bandRows)

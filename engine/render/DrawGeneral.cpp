@@ -195,7 +195,8 @@ void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const S
     }
 }
 
-void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s, const uint32_t* modulate) {
+void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
+                 const uint32_t* modulate) {
     std::vector<uint8_t>& row = scratchRow();
     const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;

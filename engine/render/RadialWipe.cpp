@@ -86,8 +86,7 @@ struct Sweep {
         const double up = cy - (y + 0.5);
         const int halves[3] = {x0, std::clamp(middle, x0, x1), x1};
         for (int h = 0; h < 2; ++h)
-            if (halves[h] < halves[h + 1] &&
-                (shows(halves[h], up) || shows(halves[h + 1] - 1, up)))
+            if (halves[h] < halves[h + 1] && (shows(halves[h], up) || shows(halves[h + 1] - 1, up)))
                 return true;
         return false;
     }
@@ -107,10 +106,9 @@ void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, floa
     const CanvasRows target = canvas.rows();
     for (int y = clip.y; y < clip.y + clip.height; ++y)
         sweep.forEachRun(y, clip.x, clip.x + clip.width, [&](int row, int begin, int end) {
-            pixel::blendImageRow(target.row(row) + static_cast<std::size_t>(begin) * 4,
-                                 outgoing.row(row - outgoingTop) +
-                                     static_cast<std::size_t>(begin) * 4,
-                                 end - begin);
+            pixel::blendImageRow(
+                target.row(row) + static_cast<std::size_t>(begin) * 4,
+                outgoing.row(row - outgoingTop) + static_cast<std::size_t>(begin) * 4, end - begin);
         });
 }
 

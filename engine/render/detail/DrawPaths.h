@@ -51,7 +51,8 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.
-void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s, const uint32_t* modulate);
+void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
+                 const uint32_t* modulate);
 // The reference: every covered pixel filtered, no shortcut. Kept plain so that it stays obviously
 // right; the tests hold every faster path to its bytes.
 void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const Source& s,

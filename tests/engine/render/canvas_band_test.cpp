@@ -52,8 +52,8 @@ protected:
         canvas.fillRect({30, 20}, turned(33, 1, 50, 40, 30, 20), {20, 200, 90, 160});
         canvas.drawImage(*texture, {0, 0, 40, 36}, Affine::translation(3, 2));
         canvas.drawImage(*texture, {0, 0, 40, 36}, Affine::scaling(1.7f, 1.3f), {250, 90, 30, 255});
-        canvas.drawImage(source, {2, 1, 36, 33}, Affine::translation(40.5f, 30.25f) *
-                                                     Affine::scaling(0.61f, 0.8f));
+        canvas.drawImage(source, {2, 1, 36, 33},
+                         Affine::translation(40.5f, 30.25f) * Affine::scaling(0.61f, 0.8f));
         canvas.drawImage(*texture, {0, 0, 40, 36}, turned(-21, 1.4f, 45, 33, 40, 36),
                          {120, 240, 160, 200});
         canvas.drawImagePart(*texture, {0, 0, 40, 36}, {6, 4, 28, 28},
@@ -83,7 +83,8 @@ TEST_F(CanvasBand, EveryBandHeightGivesTheWholeFramesBytes) {
             ASSERT_EQ(canvas.height(), kHeight);
             drawScene(canvas);
             const int rows = std::min(bandRows, kHeight - top);
-            std::memcpy(assembled.row(top), band.row(0), static_cast<std::size_t>(rows) * kWidth * 4);
+            std::memcpy(assembled.row(top), band.row(0),
+                        static_cast<std::size_t>(rows) * kWidth * 4);
         }
         for (int y = 0; y < kHeight; ++y)
             ASSERT_EQ(std::memcmp(assembled.row(y), whole.row(y), kWidth * 4), 0) << "row " << y;
