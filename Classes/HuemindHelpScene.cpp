@@ -2,6 +2,7 @@
 
 #include "CornerButton.h"
 #include "GameText.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -33,6 +34,10 @@ void HuemindHelpScene::onEnter() {
         Sprite* sprite = Sprite::create(gameImage(page.image));
         if (!sprite)
             continue;
+        // Four full pages restored at once would be the most memory the game holds; the screen
+        // seldom redraws them, so each is restored only while it is read.
+        if (Texture* texture = sprite->getTexture())
+            texture->setPackedBetweenReads(true);
         // A page drawn for a full 3:2 screen fills its quarter at half size. Where a quarter is
         // narrower than that, the page shrinks to fit it, keeping its shape, centred in it.
         Size size = sprite->getContentSize();

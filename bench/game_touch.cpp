@@ -1,6 +1,7 @@
 // The frames that follow small changes: a tap on a piece of the busiest figure (the touch, its hit
 // test and the repainted frame), and a challenge frame in which only the timer bar moves. And,
-// for scale, a frame of the wipe from the start screen to the mode menu, which is drawn whole.
+// for scale, a frame of the wipe from the start screen to the mode menu, which is drawn whole, and
+// the help screen's first frame.
 //
 //   build/game_touch [--benchmark_filter=Tap] [--benchmark_repetitions=5 ...]
 //
@@ -10,6 +11,7 @@
 #include "FigureBuilder.h"
 #include "FigureCatalogue.h"
 #include "GameFonts.h"
+#include "HuemindHelpScene.h"
 #include "HuemindMainScene.h"
 #include "StartScene.h"
 #include "TapPoint.h"
@@ -187,10 +189,36 @@ void BM_WipeFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(director.render(frame));
 }
 
+// The help screen's first frame over the mode menu: its four pages found and drawn whole.
+void BM_HelpFirstFrame(benchmark::State& state) {
+    ScopedStage stage;
+    if (!prepare(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("no assets");
+        return;
+    }
+    Director& director = Director::instance();
+    director.runWithScene(HuemindMainScene::create());
+    Image frame;
+    director.render(frame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        director.pushScene(HuemindHelpScene::create());
+        director.advance(director.getAnimationInterval());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(director.render(frame));
+        state.PauseTiming();
+        director.popScene();
+        director.advance(director.getAnimationInterval());
+        director.render(frame);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_TapD5Piece)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeTimerBarFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeUnchangedFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WipeFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HelpFirstFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

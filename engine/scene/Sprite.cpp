@@ -143,9 +143,10 @@ uint8_t Sprite::frameAlpha(int x, int y) const {
         return 0;
     const Image& image = texture_->image();
     const int ix = rect_.x + tx, iy = rect_.y + ty;
-    if (ix < 0 || iy < 0 || ix >= image.width || iy >= image.height)
-        return 0;
-    return image.row(iy)[ix * 4 + 3];
+    const uint8_t alpha =
+        ix < 0 || iy < 0 || ix >= image.width || iy >= image.height ? 0 : image.row(iy)[ix * 4 + 3];
+    texture_->endRead();
+    return alpha;
 }
 
 Affine Sprite::canvasFromSource(const DrawContext& context, const Affine& world, float boxHeight) {
@@ -168,6 +169,7 @@ void Sprite::draw(DrawContext& context, const Affine& world) {
         context.canvas.drawImagePart(*texture_, wholeRect(),
                                      {trim_.offsetX, trim_.offsetY, rect_.width, rect_.height}, m,
                                      modulate());
+    texture_->endRead();
 }
 
 void Sprite::findShownPixels() const {
@@ -178,7 +180,11 @@ void Sprite::findShownPixels() const {
     shownBandCount_ = 0;
     if (!texture_ || rect_.empty())
         return;
-    const Image& image = texture_->image();
+    findShownPixelsIn(texture_->image());
+    texture_->endRead();
+}
+
+void Sprite::findShownPixelsIn(const Image& image) const {
     PixelRect box = nonClearBox(image, rect_);
     if (box.empty())
         return;

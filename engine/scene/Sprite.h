@@ -64,6 +64,7 @@ private:
     // The texture pixels of rect_ that may show, as a whole and in bands: found on first use
     // after the frame changes.
     void findShownPixels() const;
+    void findShownPixelsIn(const Image& image) const;
     Rect nodeBox(PixelRect pixels) const;
     mutable PixelRect shown_;
     mutable std::array<PixelRect, damage::kMostDrawnAreas> shownBands_{};

@@ -10,7 +10,9 @@
 #include "TapPoint.h"
 #include "TextTable.h"
 #include "engine/app/Transition.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "figures.h"
 #include "game_stage.h"
@@ -123,6 +125,24 @@ TEST_F(SceneFlowTest, HelpIsPushedOverTheMenuAndPoppedBackToTheSameMenu) {
     ASSERT_NE(back, nullptr);
     tap(drive::worldCentre(back));
     EXPECT_EQ(running(), menu);
+}
+
+TEST_F(SceneFlowTest, HelpPagesAreRestoredOnlyWhileReadAndDrawTheSameEachTime) {
+    go(HuemindMainScene::create());
+    pressAndSettle(HuemindMainScene::kTagHelp);
+    std::vector<Texture*> pages;
+    for (auto& child : running()->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child.get()))
+            pages.push_back(sprite->getTexture());
+    ASSERT_EQ(pages.size(), 4u);
+    Image first, again; // two frames, so each is drawn whole
+    Director::instance().render(first);
+    for (Texture* page : pages)
+        EXPECT_TRUE(page->packed());
+    Director::instance().render(again);
+    EXPECT_TRUE(first.pixels == again.pixels);
+    for (Texture* page : pages)
+        EXPECT_TRUE(page->packed());
 }
 
 TEST_F(SceneFlowTest, StartMenuLayoutFollowsTheVisibleArea) {
