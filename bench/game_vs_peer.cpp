@@ -6,9 +6,12 @@
 // on images prepared outside the timing the way a caller of that library would hold them: tint
 // already applied, trimmed to their non-clear box.
 //
-//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--save DIR] [--list] [--calls]
+//   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--fills-only] [--save DIR]
+//                      [--list] [--calls]
 //
 // --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
+// --fills-only leaves out every image draw on both sides: what is left, the clears and colour
+// fills, is what writing the frame's pixels costs, the floor under each frame.
 // --list prints each frame's display list (what a draw costs depends on its transform);
 // --calls the engine's median time for each call of it instead of the pairs. Otherwise it
 // prints, for each frame and size, the medians of the interleaved rounds:
@@ -150,6 +153,8 @@ void printDisplayList(const Frame& f) {
 
 // `spent`, when given, gathers each call's time in microseconds (a lazy clear's lands on the call
 // that finishes it).
+bool fillsOnly = false;
+
 void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
                     std::vector<std::vector<double>>* spent = nullptr) {
     Canvas canvas(target);
@@ -170,6 +175,8 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
             canvas.fillRect(c.size, c.transform, c.color);
             break;
         case DrawCall::Kind::Image:
+            if (fillsOnly)
+                break;
             if (c.texture && !c.part.empty())
                 canvas.drawImagePart(*c.texture, c.src, c.part, c.transform, c.modulate);
             else if (c.texture)
@@ -400,6 +407,8 @@ void drawWithPeer(const PeerFrame& frame, pixman_image_t* target) {
             pixman_image_fill_boxes(c.op, target, &c.colour, 1, &b);
             continue;
         }
+        if (fillsOnly)
+            continue;
         if (c.bands.empty()) {
             pixman_image_composite32(c.op, c.source->image, nullptr, target, b.x1, b.y1, 0, 0, b.x1,
                                      b.y1, b.x2 - b.x1, b.y2 - b.y1);
@@ -454,6 +463,8 @@ int main(int argc, char** argv) {
             only = argv[++i];
         else if (arg == "--engine-only")
             engineOnly = true;
+        else if (arg == "--fills-only")
+            fillsOnly = true;
         else if (arg == "--save" && i + 1 < argc)
             saveDir = argv[++i];
         else if (arg == "--list")
@@ -462,8 +473,8 @@ int main(int argc, char** argv) {
             calls = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--save DIR] "
-                         "[--list] [--calls]\n",
+                         "usage: %s [--rounds N] [--only NAME] [--engine-only] [--fills-only] "
+                         "[--save DIR] [--list] [--calls]\n",
                          argv[0]);
             return 2;
         }
