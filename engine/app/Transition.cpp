@@ -63,37 +63,83 @@ Affine placed(const Scene& scene, DrawContext& context) {
     context.canvas.clear(backgroundOf(scene));
     return at.canvasFromDesign(context.canvas.height());
 }
+
+// The smallest rectangles around the pixels of `rows` in `runs` and around the others.
+struct Parts {
+    PixelRect shown, passed;
+};
+Parts partsOf(PixelRect rows, const std::vector<PixelRun>& runs) {
+    Parts parts;
+    auto add = [](PixelRect& box, int y, int begin, int end) {
+        if (begin < end)
+            box = geometry::unite(box, {begin, y, end - begin, 1});
+    };
+    const int left = rows.x, right = rows.x + rows.width;
+    std::size_t i = 0;
+    for (int y = rows.y; y < rows.y + rows.height; ++y) {
+        int x = left; // the row's pixels before x are accounted for
+        for (; i < runs.size() && runs[i].y == y; ++i) {
+            add(parts.passed, y, x, runs[i].begin);
+            add(parts.shown, y, runs[i].begin, runs[i].end);
+            x = runs[i].end;
+        }
+        add(parts.passed, y, x, right);
+    }
+    return parts;
+}
 } // namespace
 
-void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& parentWorld) {
-    if (in_) {
-        DrawContext inContext{context.canvas, placed(*in_, context)};
-        in_->visit(inContext, parentWorld);
-    }
-    if (!out_)
+void RadialWipeTransition::drawIncoming(DrawContext& context, const Affine& parentWorld) {
+    if (!in_)
         return;
-    // The outgoing scene is drawn a band of rows at a time, each band into the same small image
-    // and wiped over the frame at once: a whole frame's raster of it would be the largest block
-    // the game holds (8 MB at 1920 x 1080). Bands it no longer shows in are not drawn.
+    DrawContext inContext{context.canvas, placed(*in_, context)};
+    in_->visit(inContext, parentWorld);
+}
+
+void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& parentWorld) {
     Canvas& canvas = context.canvas;
-    const PixelRect clip = canvas.clip();
     const float progress = getProgress();
+    if (!out_ || !(progress < 1)) {
+        drawIncoming(context, parentWorld);
+        return;
+    }
+    // Each pixel shows one scene: the outgoing one where the sweep has not passed (drawn on the
+    // window's black, so opaque), the incoming one where it has. A band of rows at a time, each
+    // scene is drawn only within the box around its part of the band: the incoming one straight
+    // into the frame, on the frame's clear; the outgoing one into a small image of the band, whose
+    // pixels that show are then copied (a whole frame's raster of the outgoing scene would be the
+    // largest block the game holds, 8 MB at 1920 x 1080).
+    const PixelRect clip = canvas.clip();
+    const std::optional<Canvas::TakenClear> under = canvas.takePendingClear();
     const int bandRows = std::min(kBandRows, canvas.height());
     for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
         const PixelRect rows{clip.x, top, clip.width,
                              std::min(bandRows, clip.y + clip.height - top)};
-        if (!radialWipeShowsOutgoing(canvas, rows, progress))
+        runs_.clear();
+        radialWipeRuns(canvas.width(), canvas.height(), rows, progress, runs_);
+        const Parts parts = partsOf(rows, runs_);
+        if (!parts.passed.empty()) {
+            if (under) {
+                canvas.setClip(geometry::intersect(parts.passed, under->area));
+                canvas.clearLazily(under->color);
+            }
+            canvas.setClip(parts.passed);
+            drawIncoming(context, parentWorld);
+        }
+        if (parts.shown.empty())
             continue;
         if (band_.width != canvas.width() || band_.height != bandRows)
             band_ = Image(canvas.width(), bandRows);
         Canvas outCanvas(band_, top, canvas.height());
-        outCanvas.setClip(rows);
+        outCanvas.setClip(parts.shown);
         outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
         DrawContext outContext{outCanvas, context.canvasFromDesign};
         outContext.canvasFromDesign = placed(*out_, outContext);
         out_->visit(outContext, parentWorld);
-        drawRadialWipe(canvas, band_, top, progress);
+        canvas.setClip(clip);
+        copyRuns(canvas, runs_, band_, top);
     }
+    canvas.setClip(clip);
 }
 
 } // namespace engine

@@ -2,8 +2,11 @@
 // Scene transitions. The incoming scene enters when the transition starts; the outgoing scene
 // leaves, and is let go, when it ends.
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -40,10 +43,13 @@ protected:
     void drawTransition(DrawContext& context, const Affine& parentWorld) override;
 
 private:
+    void drawIncoming(DrawContext& context, const Affine& parentWorld);
+
     static constexpr int kBandRows = 64;
     // A band of the outgoing scene's raster, kept from frame to frame (a new one each frame would
     // cost its pages' first touch every time).
     Image band_;
+    std::vector<PixelRun> runs_; // where the band shows the outgoing scene
 };
 
 } // namespace engine

@@ -43,6 +43,13 @@ void Canvas::clearLazily(Color4B color) {
     pendingClear_ = {clip_, color, true};
 }
 
+std::optional<Canvas::TakenClear> Canvas::takePendingClear() {
+    if (!pendingClear_.pending)
+        return std::nullopt;
+    pendingClear_.pending = false;
+    return TakenClear{pendingClear_.area, pendingClear_.color};
+}
+
 void Canvas::finishClear() {
     if (!pendingClear_.pending)
         return;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -82,6 +83,13 @@ public:
     // every pixel anyway. Otherwise the clear is done before that call, or when target() is
     // asked for, or when the canvas ends.
     void clearLazily(Color4B color);
+    // A lazy clear not yet done, given back to a caller that clears the parts it draws on itself
+    // (a transition, whose two scenes each cover part of the frame): nothing when none is pending.
+    struct TakenClear {
+        PixelRect area;
+        Color4B color;
+    };
+    std::optional<TakenClear> takePendingClear();
 
     // Draws the source rectangle `src` of `image` (pixels, y down). `canvasFromSource` maps the
     // source rectangle's own pixel space (0,0 at its top-left corner) to canvas pixels.
@@ -128,12 +136,24 @@ private:
     std::vector<DrawCall>* recorded_ = nullptr;
 };
 
-// The clockwise radial wipe of a transition: draws `outgoing` over the canvas everywhere except
-// the sector swept so far, clockwise from twelve o'clock around the canvas centre.
-// progress 0 shows all of `outgoing`, 1 none of it. `outgoing` is as wide as the canvas and holds
-// its rows [outgoingTop, outgoingTop + outgoing.height): only those rows are drawn.
+// The clockwise radial wipe of a transition, which replaces the outgoing scene by the incoming one
+// in a growing sector, clockwise from twelve o'clock around the canvas centre: at `progress` the
+// sector [0, progress) of the turn is swept. 0 shows all of the outgoing scene, 1 none of it.
+
+// One row's stretch of canvas pixels, [begin, end) of row y.
+struct PixelRun {
+    int y, begin, end;
+};
+// Appends the runs of `area` (canvas pixels of a canvas width x height) where the outgoing scene
+// still shows: at most two a row, in row order.
+void radialWipeRuns(int width, int height, PixelRect area, float progress,
+                    std::vector<PixelRun>& runs);
+// Copies the `runs` of `outgoing` onto the canvas (within its clip). `outgoing` is as wide as the
+// canvas and holds its rows [outgoingTop, outgoingTop + outgoing.height); it is opaque (a scene
+// drawn on the window's black), so its pixels replace the canvas's.
+void copyRuns(Canvas& canvas, const std::vector<PixelRun>& runs, const Image& outgoing,
+              int outgoingTop);
+// Both: the opaque `outgoing` onto the canvas wherever the wipe still shows it.
 void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, float progress);
-// Whether the wipe still shows the outgoing scene anywhere in `area` (canvas pixels).
-bool radialWipeShowsOutgoing(const Canvas& canvas, PixelRect area, float progress);
 
 } // namespace engine

@@ -1,10 +1,10 @@
 // The transition's clockwise radial wipe.
 
 #include "engine/render/Canvas.h"
-#include "engine/render/detail/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine {
@@ -60,11 +60,10 @@ struct Sweep {
         return !sweeping || turnFromNoon(x + 0.5 - cx, up) >= limit;
     }
 
-    // Calls run(y, begin, end) for the pixels of row y within [x0, x1) that still show the
-    // outgoing scene. Pixel centres left of the centre, then the rest: within each half the
-    // angle changes monotonically along a row, so the outgoing scene shows in at most one run
-    // per half.
-    template <class Run> void forEachRun(int y, int x0, int x1, const Run& run) const {
+    // Appends the runs of row y within [x0, x1) that still show the outgoing scene. Pixel centres
+    // left of the centre, then the rest: within each half the angle changes monotonically along a
+    // row, so the outgoing scene shows in at most one run per half.
+    void addRuns(int y, int x0, int x1, std::vector<PixelRun>& runs) const {
         const double up = cy - (y + 0.5);
         auto showsHere = [&](int x) { return shows(x, up); };
         const int halves[3] = {x0, std::clamp(middle, x0, x1), x1};
@@ -74,53 +73,52 @@ struct Sweep {
                 continue;
             const int change = firstChange(begin, end, showsHere);
             if (shows(begin, up))
-                run(y, begin, change);
+                runs.push_back({y, begin, change});
             else if (change < end)
-                run(y, change, end);
+                runs.push_back({y, change, end});
         }
-    }
-
-    // Whether any pixel of row y within [x0, x1) shows the outgoing scene: in each half the
-    // run, if any, reaches one end of it.
-    bool showsInRow(int y, int x0, int x1) const {
-        const double up = cy - (y + 0.5);
-        const int halves[3] = {x0, std::clamp(middle, x0, x1), x1};
-        for (int h = 0; h < 2; ++h)
-            if (halves[h] < halves[h + 1] && (shows(halves[h], up) || shows(halves[h + 1] - 1, up)))
-                return true;
-        return false;
     }
 };
 
 } // namespace
 
-void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, float progress) {
-    if (!(progress < 1) || outgoing.width != canvas.width() || outgoing.empty() ||
-        outgoing.pixels.size() != static_cast<std::size_t>(outgoing.width) * outgoing.height * 4)
-        return; // fully swept (or not drawable): the incoming scene shows everywhere
-    const PixelRect clip =
-        geometry::intersect(canvas.clip(), {0, outgoingTop, outgoing.width, outgoing.height});
-    if (clip.empty())
-        return;
-    const Sweep sweep(canvas.width(), canvas.height(), progress);
-    const CanvasRows target = canvas.rows();
-    for (int y = clip.y; y < clip.y + clip.height; ++y)
-        sweep.forEachRun(y, clip.x, clip.x + clip.width, [&](int row, int begin, int end) {
-            pixel::blendImageRow(
-                target.row(row) + static_cast<std::size_t>(begin) * 4,
-                outgoing.row(row - outgoingTop) + static_cast<std::size_t>(begin) * 4, end - begin);
-        });
+void radialWipeRuns(int width, int height, PixelRect area, float progress,
+                    std::vector<PixelRun>& runs) {
+    area = geometry::intersect(area, {0, 0, width, height});
+    if (!(progress < 1) || area.empty())
+        return; // fully swept
+    const Sweep sweep(width, height, progress);
+    for (int y = area.y; y < area.y + area.height; ++y)
+        sweep.addRuns(y, area.x, area.x + area.width, runs);
 }
 
-bool radialWipeShowsOutgoing(const Canvas& canvas, PixelRect area, float progress) {
-    area = geometry::intersect(area, {0, 0, canvas.width(), canvas.height()});
-    if (!(progress < 1) || area.empty())
-        return false;
-    const Sweep sweep(canvas.width(), canvas.height(), progress);
-    for (int y = area.y; y < area.y + area.height; ++y)
-        if (sweep.showsInRow(y, area.x, area.x + area.width))
-            return true;
-    return false;
+void copyRuns(Canvas& canvas, const std::vector<PixelRun>& runs, const Image& outgoing,
+              int outgoingTop) {
+    if (outgoing.width != canvas.width() || outgoing.empty() ||
+        outgoing.pixels.size() != static_cast<std::size_t>(outgoing.width) * outgoing.height * 4)
+        return; // not drawable
+    const PixelRect clip =
+        geometry::intersect(canvas.clip(), {0, outgoingTop, outgoing.width, outgoing.height});
+    const CanvasRows target = canvas.rows();
+    for (PixelRun run : runs) {
+        if (run.y < clip.y || run.y >= clip.y + clip.height)
+            continue;
+        run.begin = std::max(run.begin, clip.x);
+        run.end = std::min(run.end, clip.x + clip.width);
+        if (run.begin < run.end)
+            std::memcpy(target.row(run.y) + static_cast<std::size_t>(run.begin) * 4,
+                        outgoing.row(run.y - outgoingTop) + static_cast<std::size_t>(run.begin) * 4,
+                        static_cast<std::size_t>(run.end - run.begin) * 4);
+    }
+}
+
+void drawRadialWipe(Canvas& canvas, const Image& outgoing, int outgoingTop, float progress) {
+    std::vector<PixelRun> runs;
+    radialWipeRuns(
+        canvas.width(), canvas.height(),
+        geometry::intersect(canvas.clip(), {0, outgoingTop, outgoing.width, outgoing.height}),
+        progress, runs);
+    copyRuns(canvas, runs, outgoing, outgoingTop);
 }
 
 } // namespace engine
