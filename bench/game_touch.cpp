@@ -166,18 +166,26 @@ void BM_ChallengeUnchangedFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(director.render(frame));
 }
 
-// A quarter into the wipe from the start screen to the mode menu: both scenes drawn whole, the
-// outgoing one under most of the frame.
-void BM_WipeFrame(benchmark::State& state) {
-    ScopedStage stage;
+// The scene `make` builds, once the assets are there, running on the current stage and drawn
+// into `frame`; false (the benchmark skipped) without assets.
+template <class Make> bool showScene(benchmark::State& state, Make make, Image& frame) {
     if (!prepare(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no assets");
-        return;
+        return false;
     }
-    Director& director = Director::instance();
-    director.runWithScene(StartScene::create());
+    Director::instance().runWithScene(make());
+    Director::instance().render(frame);
+    return true;
+}
+
+// A quarter into the wipe from the start screen to the mode menu: each scene drawn where it
+// shows, the outgoing one over most of the frame.
+void BM_WipeFrame(benchmark::State& state) {
+    ScopedStage stage;
     Image frame;
-    director.render(frame);
+    if (!showScene(state, StartScene::create, frame))
+        return;
+    Director& director = Director::instance();
     director.replaceScene(RadialWipeTransition::create(1, HuemindMainScene::create()));
     for (int i = 0; i < 15; ++i)
         director.advance(director.getAnimationInterval());
@@ -192,14 +200,10 @@ void BM_WipeFrame(benchmark::State& state) {
 // The help screen's first frame over the mode menu: its four pages found and drawn whole.
 void BM_HelpFirstFrame(benchmark::State& state) {
     ScopedStage stage;
-    if (!prepare(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("no assets");
-        return;
-    }
-    Director& director = Director::instance();
-    director.runWithScene(HuemindMainScene::create());
     Image frame;
-    director.render(frame);
+    if (!showScene(state, HuemindMainScene::create, frame))
+        return;
+    Director& director = Director::instance();
     for (auto _ : state) {
         state.PauseTiming();
         director.pushScene(HuemindHelpScene::create());
