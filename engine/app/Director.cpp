@@ -7,8 +7,7 @@
 
 namespace engine {
 
-Director& Director::instance() {
-    Stage& stage = Stage::current();
+Director& Director::of(Stage& stage) {
     if (!stage.director())
         stage.adoptDirector(new Director(stage), [](Director* director) { delete director; });
     return *stage.director();

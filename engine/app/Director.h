@@ -15,7 +15,9 @@ namespace engine {
 class Director {
 public:
     // The current stage's director, made on first use.
-    static Director& instance();
+    static Director& instance() { return of(Stage::current()); }
+    // The director of `stage`, made on first use: for code handed its stage (the platform).
+    static Director& of(Stage& stage);
 
     // The platform's surface, in physical pixels.
     void setPlatform(Platform* platform) { platform_ = platform; }

@@ -48,6 +48,11 @@ const char* reply(std::string text) {
     return page().reply.c_str();
 }
 
+// The director of the page's game; nullptr when the game did not start.
+Director* director() {
+    return page().game ? &page().game->director() : nullptr;
+}
+
 bool running() {
     return page().game && !page().game->loop().finished();
 }
@@ -61,13 +66,13 @@ int main() {
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
-    p.game = GameSession::start(*p.host, options, "huemind");
+    p.game = GameSession::start(*p.host, Stage::current(), options, "huemind");
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
     // tenth of a second sooner while the progress bar still moves every frame. A script keeps
     // its exactly one decode a frame.
     if (p.game && !p.scripted)
-        TextureCache::instance().setLoaderThread(false, 0.030);
+        p.game->stage().textures().setLoaderThread(false, 0.030);
     return p.game ? 0 : 1;
 }
 
@@ -82,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE int huemind_frame() {
 }
 
 EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
-    return Director::instance().getAnimationInterval();
+    return director() ? director()->getAnimationInterval() : 0;
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
@@ -124,19 +129,19 @@ EMSCRIPTEN_KEEPALIVE void huemind_resize(int width, int height) {
 
 // The same line a script's `dump` prints.
 EMSCRIPTEN_KEEPALIVE const char* huemind_dump() {
-    return reply(dumpLine(Director::instance()));
+    return reply(director() ? dumpLine(*director()) : std::string("{}"));
 }
 
 EMSCRIPTEN_KEEPALIVE float huemind_content_scale() {
-    return Director::instance().getContentScale();
+    return director() ? director()->getContentScale() : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE int huemind_frame_width() {
-    return Director::instance().getFrameWidth();
+    return director() ? director()->getFrameWidth() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int huemind_frame_height() {
-    return Director::instance().getFrameHeight();
+    return director() ? director()->getFrameHeight() : 0;
 }
 
 // {"frames": presents that copied pixels, "pixels": pixels copied in all}
@@ -164,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.
 EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
-    return millisecondsPerFullRedraw(count);
+    return director() ? millisecondsPerFullRedraw(*director(), count) : 0;
 }
 
 // Bytes the allocator hands out now: what the wasm memory holds beyond its free space.
