@@ -22,7 +22,7 @@ Application* engine::createApplication() {
 
 // The data folder and the store's magic are on every player's disk: never change them.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store"};
+    return {kTitle, "huemind", "huemind-store", "huemind"};
 }
 
 SurfaceAttributes AppDelegate::surfaceAttributes() const {

@@ -20,6 +20,10 @@ struct AppIdentity {
     std::string
         dataFolderName;     // the per-user folder the store lives in, e.g. ~/.local/share/<name>
     std::string storeMagic; // the first word of the store file, telling it from other files
+    // The program's own name: messages start with it where a platform knows no executable name
+    // (a browser page), and its start-up trace is switched on by <NAME>_TRACE_STARTUP
+    // (platform/StartupTrace.h), upper-cased.
+    std::string programName;
 };
 
 class Application {

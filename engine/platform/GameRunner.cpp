@@ -54,6 +54,11 @@ std::string programName(const std::string& argv0) {
     return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
 }
 
+// Where the platform knows no executable name, messages start with the application's own.
+const std::string& messageName(const std::string& program, const AppIdentity& identity) {
+    return program.empty() ? identity.programName : program;
+}
+
 // Without its assets the game could show only a blank screen.
 bool hasAssets(const std::string& folder) {
     std::error_code error;
@@ -64,7 +69,8 @@ bool hasAssets(const std::string& folder) {
 // The asset folder, and the store under the application's own data folder and magic. False (with
 // one line saying so) when there are no assets.
 bool openFiles(const HostFolders& folders, const Options& options, const AppIdentity& identity,
-               const std::string& program, Stage& stage) {
+               const std::string& executable, Stage& stage) {
+    const std::string& program = messageName(executable, identity);
     files::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
     if (!hasAssets(files::assetRoot())) {
         std::fprintf(stderr,
@@ -109,8 +115,11 @@ bool realTime(const Options& options) {
 
 std::unique_ptr<Application> makeApplication(const std::string& program) {
     std::unique_ptr<Application> app(createApplication());
-    if (!app)
-        logf("%s: the game created no application", program.c_str());
+    if (!app) {
+        logf("%s: the game created no application", program.empty() ? "engine" : program.c_str());
+        return nullptr;
+    }
+    startupTrace::useSwitch(startupTrace::variableFor(app->identity().programName));
     return app;
 }
 
@@ -136,7 +145,7 @@ std::unique_ptr<Application> prepareGame(const Options& options, const HostFolde
 int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders* folders) {
     startupTrace::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string program = argc > 0 ? argv[0] : "huemind";
+    std::string program = argc > 0 ? argv[0] : ""; // none: the application's own name
     auto parsed = parseCommandLine(args);
     if (!parsed.options) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
@@ -216,7 +225,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
     std::unique_ptr<GameSession> session(new GameSession(stage, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())
         logf("%s: the game reported that launching failed; running what it set up",
-             program.c_str());
+             messageName(program, identity).c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
     startupTrace::mark("launched");

@@ -30,7 +30,7 @@ int runMain(int argc, char** argv, const HostOpener& openHost,
             const HostFolders* folders = nullptr);
 
 // One run on the host `openHost` gives, on the stage current when it starts; `program` prefixes
-// the messages. Returns the exit code.
+// the messages (empty: the application's programName). Returns the exit code.
 int runGame(const Options& options, const HostOpener& openHost, const std::string& program,
             const HostFolders* folders = nullptr);
 
@@ -49,7 +49,8 @@ std::unique_ptr<Application> prepareGame(const Options& options, const HostFolde
 // too. Ending it shuts the engine down.
 class GameSession {
 public:
-    // Nothing when the game created no application (logged); `program` prefixes the messages.
+    // Nothing when the game created no application (logged); `program` prefixes the messages
+    // (empty: the application's programName).
     // `frame`, made ahead while the host opened, is drawn into when it has the host's size.
     // `prepared`, from prepareGame, is launched instead of a new application.
     static std::unique_ptr<GameSession> start(Host& host, Stage& stage, const Options& options,
