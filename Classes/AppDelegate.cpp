@@ -25,10 +25,6 @@ AppIdentity AppDelegate::identity() const {
     return {kTitle, "huemind", "huemind-store", "huemind"};
 }
 
-SurfaceAttributes AppDelegate::surfaceAttributes() const {
-    return {8, 8, 8, 8, 24, 8};
-}
-
 bool AppDelegate::applicationDidFinishLaunching() {
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();

@@ -10,10 +10,6 @@
 
 namespace engine {
 
-struct SurfaceAttributes {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
-
 // The facts about a game that a platform shows or keeps; the engine holds none of its own.
 struct AppIdentity {
     std::string title; // the window's (or page's) title
@@ -30,7 +26,6 @@ class Application {
 public:
     virtual ~Application() = default;
     virtual AppIdentity identity() const = 0;
-    virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     // Asset names of the pictures the first scene asks for as soon as it starts, in the order it
     // asks for them. A platform may

@@ -84,6 +84,10 @@ private:
     ~Director();
     const Resolution& resolution() const { return stage_.resolution(); }
     void completeTransition();
+    // What every change of the stack starts with: nothing without a scene (logged), the first
+    // scene just run, otherwise the transition in progress completed and the touch cancelled.
+    // True when the caller goes on to change the stack.
+    bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;
