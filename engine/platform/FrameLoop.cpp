@@ -47,7 +47,7 @@ void FrameLoop::present(PixelRect changed) {
     wholeFrameDue_ = false;
     if (!presented_) {
         presented_ = true;
-        startupTrace::mark("first-frame");
+        startup_trace::mark("first-frame");
         // Until now a second loader would only have slowed the first frame down.
         textures_.setLoaderLimit(0);
     }

@@ -53,7 +53,7 @@ private:
     std::vector<HostEvent> events_;
     bool presented_ = false;
     bool wholeFrameDue_ = false; // the host lost its picture: the next present is the whole frame
-    startupTrace::SettledScenes settled_;
+    startup_trace::SettledScenes settled_;
 };
 
 } // namespace engine

@@ -71,12 +71,12 @@ bool hasAssets(const std::string& folder) {
 bool openFiles(const HostFolders& folders, const Options& options, const AppIdentity& identity,
                const std::string& executable, Stage& stage) {
     const std::string& program = messageName(executable, identity);
-    files::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
-    if (!hasAssets(files::assetRoot())) {
+    file_system::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
+    if (!hasAssets(file_system::assetRoot())) {
         std::fprintf(stderr,
                      "%s: the asset folder '%s' is missing or empty; the game is not "
                      "installed completely\n",
-                     program.c_str(), files::assetRoot().c_str());
+                     program.c_str(), file_system::assetRoot().c_str());
         return false;
     }
     std::string store = options.storePath.empty()
@@ -119,7 +119,7 @@ std::unique_ptr<Application> makeApplication(const std::string& program) {
         logf("%s: the game created no application", program.empty() ? "engine" : program.c_str());
         return nullptr;
     }
-    startupTrace::useSwitch(startupTrace::variableFor(app->identity().programName));
+    startup_trace::useSwitch(startup_trace::variableFor(app->identity().programName));
     return app;
 }
 
@@ -143,7 +143,7 @@ std::unique_ptr<Application> prepareGame(const Options& options, const HostFolde
 }
 
 int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders* folders) {
-    startupTrace::mark("main");
+    startup_trace::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string program = argc > 0 ? argv[0] : ""; // none: the application's own name
     auto parsed = parseCommandLine(args);
@@ -184,7 +184,7 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return kExitNoDisplay;
     }
-    startupTrace::mark("host-open");
+    startup_trace::mark("host-open");
     auto session =
         GameSession::start(*host, stage, options, program, std::move(frame), std::move(prepared));
     if (!session)
@@ -228,7 +228,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
              messageName(program, identity).c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
-    startupTrace::mark("launched");
+    startup_trace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
         host, *session->app_, stage, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
     if (frame.width == host.pixelWidth() && frame.height == host.pixelHeight())

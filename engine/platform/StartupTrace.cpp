@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine::startupTrace {
+namespace engine::startup_trace {
 
 namespace {
 
@@ -79,4 +79,4 @@ void SettledScenes::afterFrame(const Scene* running, bool transitioning) {
     mark("settled " + running->typeName());
 }
 
-} // namespace engine::startupTrace
+} // namespace engine::startup_trace

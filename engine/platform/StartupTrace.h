@@ -15,7 +15,7 @@ namespace engine {
 
 class Scene;
 
-namespace startupTrace {
+namespace startup_trace {
 
 // The environment variable that switches the trace on for a program: "huemind" gives
 // HUEMIND_TRACE_STARTUP.
@@ -38,5 +38,5 @@ private:
     const Scene* settled_ = nullptr;
 };
 
-} // namespace startupTrace
+} // namespace startup_trace
 } // namespace engine

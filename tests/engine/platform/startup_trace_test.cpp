@@ -4,7 +4,7 @@
 
 namespace {
 
-using engine::startupTrace::variableFor;
+using engine::startup_trace::variableFor;
 
 // The game's own switch must keep its name: bench/startup reads it, from older builds too.
 TEST(StartupTrace, TheProgramNamesItsSwitch) {
