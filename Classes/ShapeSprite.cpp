@@ -147,6 +147,36 @@ uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
     return frame.frameAlpha(static_cast<int>(x), static_cast<int>(y));
 }
 
+// Keyboard play -------------------------------------------------------------------------------
+
+bool ShapeSprite::isFocusable() const {
+    if (!_parentContainer)
+        return false;
+    ShapeContainer::TouchMode mode = _parentContainer->getTouchMode();
+    return mode == ShapeContainer::TouchMode::MemoryPlay ||
+           mode == ShapeContainer::TouchMode::ChallengePlay;
+}
+
+bool ShapeSprite::keyPressed(KeyCode key) {
+    if (key != KeyCode::Enter && key != KeyCode::Space)
+        return false;
+    if (_parentContainer)
+        _parentContainer->pieceTouched(*this, nullptr);
+    return true;
+}
+
+Rect ShapeSprite::focusBounds() const {
+    Rect drawn = drawnBounds();
+    Affine world = nodeToWorldTransform() * Affine::translation(drawn.origin.x, drawn.origin.y);
+    return geometry::transformedBox(world, drawn.size);
+}
+
+Vec2 ShapeSprite::focusPoint() const {
+    if (auto p = tapPoint())
+        return *p;
+    return Node::focusPoint();
+}
+
 // What tests and dumps read -------------------------------------------------------------------
 
 uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {

@@ -71,6 +71,13 @@ public:
     std::optional<tap_point::Target> tapTarget() const;
     std::optional<engine::Vec2> tapPoint() const;
 
+    // In play the keyboard reaches the piece, and Enter or Space on it does what a tap does.
+    bool isFocusable() const override;
+    bool keyPressed(engine::KeyCode key) override;
+    // The ring goes around the drawn part; order and arrows measure from the tap point.
+    engine::Rect focusBounds() const override;
+    engine::Vec2 focusPoint() const override;
+
     void describe(nlohmann::json& out) const override;
 
 protected:
