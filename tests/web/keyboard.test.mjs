@@ -8,12 +8,19 @@ const env = web.browserAndSite();
 
 const focused = (state) => web.find(state.scene, (n) => n.focus === true);
 
+// A key reaches the game in its next frame, so each Tab waits for the ring to move before the
+// next: otherwise two presses can land in one frame and a stale dump stops on the wrong control.
+const ringAt = (state) => focused(state).map((n) => [n.tag, n.bounds]);
+
 async function tabTo(page, tag) {
   for (let i = 0; i < 40; ++i) {
-    const marked = focused(await web.dump(page));
+    const state = await web.dump(page);
+    const marked = focused(state);
     if (marked.length === 1 && marked[0].tag === tag)
       return;
+    const before = JSON.stringify(ringAt(state));
     await page.keyboard.press('Tab');
+    await web.waitFor(page, (s) => JSON.stringify(ringAt(s)) !== before, 'the ring to move');
   }
   throw new Error(`Tab never reached the control tagged ${tag}`);
 }
