@@ -196,6 +196,14 @@ const huemindPage = (() => {
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
 
+    // The system's reduced-motion setting as it changes; the game reads it itself at its start.
+    const motion = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)');
+    if (motion && motion.addEventListener)
+      motion.addEventListener('change', () => {
+        if (!finished)
+          game._engine_reduced_motion(motion.matches ? 1 : 0);
+      });
+
     // Hidden is the background: the game stops and no frame runs until the page shows again.
     document.addEventListener('visibilitychange', () => {
       if (finished)

@@ -213,6 +213,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
     Director& director = Director::of(stage);
     director.setPlatform(&host);
     director.setFrameSize(host.pixelWidth(), host.pixelHeight());
+    director.setReducedMotion(options.reducedMotion);
     bool scripted = options.script.has_value();
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
     TextureCache& textures = stage.textures();
