@@ -163,13 +163,35 @@ const huemindPage = (() => {
     document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
     document.addEventListener('gesturestart', (event) => event.preventDefault());
 
-    // Escape and Backspace are the back key; the browser's own back stays the browser's.
+    // The game's keys by the names the engine reads (engine/input/KeyNames.h). Escape and
+    // Backspace stand for the back key; the browser's own back stays the browser's.
+    const keyNames = {
+      Escape: 'back', Backspace: 'back', ArrowLeft: 'left', ArrowRight: 'right',
+      ArrowUp: 'up', ArrowDown: 'down', PageUp: 'pageup', PageDown: 'pagedown', Home: 'home',
+      End: 'end', Enter: 'enter', ' ': 'space', 1: '1', 2: '2', 3: '3', 4: '4', 5: '5',
+      d: 'd', D: 'd',
+    };
+    const repeating = new Set(['tab', 'shift+tab', 'left', 'right', 'up', 'down', 'pageup',
+      'pagedown']);
+    const keyName = (event) => {
+      if (event.altKey || event.ctrlKey || event.metaKey)
+        return null; // the browser's and the system's shortcuts stay theirs
+      if (event.key === 'Tab')
+        return event.shiftKey ? 'shift+tab' : 'tab';
+      return keyNames[event.key] || null;
+    };
     const key = (pressed) => (event) => {
-      if (event.key !== 'Escape' && event.key !== 'Backspace')
+      const name = keyName(event);
+      if (!name)
         return;
       event.preventDefault();
-      if (!event.repeat && !finished)
-        game._engine_back_key(pressed ? 1 : 0);
+      if (finished || (event.repeat && !repeating.has(name)))
+        return;
+      const size = game.lengthBytesUTF8(name) + 1;
+      const pointer = game._malloc(size);
+      game.stringToUTF8(name, pointer, size);
+      game._engine_key(pointer, pressed ? 1 : 0);
+      game._free(pointer);
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));

@@ -158,11 +158,14 @@ void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
     // Nothing is playable while scenes change.
     if (isTransitioning())
         return;
+    focus_.pointerUsed();
     stage_.events().dispatchTouch(getRunningScene(), phase, design);
 }
 
 void Director::handleKey(KeyCode key, bool pressed) {
     if (isTransitioning())
+        return;
+    if (focus_.handleKey(getRunningScene(), key, pressed))
         return;
     stage_.events().dispatchKey(getRunningScene(), key, pressed);
 }
@@ -185,6 +188,7 @@ bool Director::render(Image& frame) {
         frame = Image(getFrameWidth(), getFrameHeight());
     bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
     bool transitioning = isTransitioning();
+    focus_.sync(getRunningScene(), transitioning);
     if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
@@ -232,6 +236,7 @@ void Director::drawScene(Image& frame, PixelRect region) const {
 }
 
 void Director::reset() {
+    focus_ = KeyFocus();
     stage_.events().cancelTouch();
     completeTransition();
     while (!stack_.empty()) {

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Image.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -56,7 +57,10 @@ public:
     // Frame steps, called by the platform loop in this order.
     void handleTouch(TouchPhase phase, float pixelX, float pixelY); // window pixels, y down
     void handleTouchInDesign(TouchPhase phase, Vec2 design);
+    // The focus is offered each key first (engine/scene/KeyFocus.h), the scene's key listeners
+    // what it leaves.
     void handleKey(KeyCode key, bool pressed);
+    KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
@@ -91,6 +95,7 @@ private:
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;
+    KeyFocus focus_;
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;

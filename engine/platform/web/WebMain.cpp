@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyNames.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/FullRedraws.h"
 #include "engine/platform/GameRunner.h"
@@ -17,6 +18,7 @@
 #include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -103,11 +105,13 @@ EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     page().host->push(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void engine_back_key(int pressed) {
-    if (!page().host)
+// A key by its name (engine/input/KeyNames.h); the page sends only names it knows.
+EMSCRIPTEN_KEEPALIVE void engine_key(const char* name, int pressed) {
+    std::optional<KeyCode> key = name ? key_names::find(name) : std::nullopt;
+    if (!page().host || !key)
         return;
     HostEvent event{HostEvent::Kind::Key};
-    event.key = KeyCode::Back;
+    event.key = *key;
     event.pressed = pressed != 0;
     page().host->push(event);
 }
