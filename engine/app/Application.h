@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct AppIdentity {
     std::string
         dataFolderName;     // the per-user folder the store lives in, e.g. ~/.local/share/<name>
     std::string storeMagic; // the first word of the store file, telling it from other files
+    // Store keys whose value only rises (a best score): see KeyValueStore::setHighestKeys.
+    std::set<std::string> storeHighestKeys;
 };
 
 class Application {

@@ -78,6 +78,7 @@ bool openFiles(const HostFolders& folders, const Options& options, const AppIden
                             : options.storePath;
     KeyValueStore& values = KeyValueStore::instance();
     values.setMagic(identity.storeMagic);
+    values.setHighestKeys(identity.storeHighestKeys);
     if (!values.open(store))
         logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
              store.c_str());
@@ -225,6 +226,9 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
 }
 
 GameSession::~GameSession() {
+    // A write that had to wait (a lock held elsewhere) is tried once more: an ending game, on a
+    // signal too, saves what it can.
+    KeyValueStore::instance().flush();
     loop_.reset();
     shutdown(app_);
 }

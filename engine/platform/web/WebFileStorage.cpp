@@ -50,23 +50,24 @@ public:
         return file;
     }
 
-    bool replace(const std::string& path, std::string_view content, bool keepBackup) override {
+    bool replace(const std::string& path, std::string_view content, bool keepBackup,
+                 std::string& why) override {
         if (keepBackup) {
             StoredFile old = read(path);
             if (old.status == StoredFile::Status::Found &&
                 !write(backupPathOf(path),
-                       {reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size()}))
+                       {reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size()}, why))
                 return false;
         }
-        return write(path, content);
+        return write(path, content, why);
     }
 
 private:
-    static bool write(const std::string& key, std::string_view content) {
+    static bool write(const std::string& key, std::string_view content, std::string& why) {
         std::string text(content); // the page reads it up to its length; no terminator needed
         if (pageStorageWrite(key.c_str(), text.data(), static_cast<int>(text.size())))
             return true;
-        logf("store: the browser's storage refused '%s'", key.c_str());
+        why = "the browser's storage refused '" + key + "'";
         return false;
     }
 };
