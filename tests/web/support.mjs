@@ -56,9 +56,10 @@ export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor:
                        isMobile: true };
 export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 
-// Opens the page and waits until its game runs. Console lines are kept in page.consoleLines.
-export async function openGame(context, url) {
-  const page = await context.newPage();
+// Opens the page (in `page` when given, else a new one) and waits until its game runs. Console
+// lines are kept in page.consoleLines.
+export async function openGame(context, url, page = undefined) {
+  page = page || await context.newPage();
   page.consoleLines = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
   page.on('pageerror', (error) => page.consoleLines.push(`pageerror: ${error.message}`));
