@@ -13,19 +13,6 @@ const MEMORISE = 'TIME_SETTING_PIC_RMEBER_KEY', FILL = 'TIME_SETTING_PIC_FILL_KE
 const BEST = 'HIGHEST_SCORE_KEY';
 const NEXT = 131;
 
-// The store's text as the game writes it (the same as bad_input.test.mjs builds).
-function storeText(values) {
-  let text = 'huemind-store 1\n';
-  for (const key of Object.keys(values).sort())
-    text += `${values[key]} ${key}\n`;
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of Buffer.from(text)) {
-    hash ^= BigInt(byte);
-    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
-  }
-  return `${text}checksum ${hash.toString(16).padStart(16, '0')}\n`;
-}
-
 // The values of a store text; null when it is not one.
 function storeValues(text) {
   if (typeof text !== 'string' || !text.startsWith('huemind-store 1\n'))
@@ -35,7 +22,7 @@ function storeValues(text) {
     const space = line.indexOf(' ');
     values[line.slice(space + 1)] = Number(line.slice(0, space));
   }
-  return text === storeText(values) ? values : null;
+  return text === web.storeText(values) ? values : null;
 }
 
 function crc32(bytes) {
@@ -51,18 +38,7 @@ function crc32(bytes) {
 const item = (page, key) => page.evaluate((key) => localStorage.getItem(key), key);
 const items = (page, keys) => Promise.all(keys.map((key) => item(page, key)));
 
-// A game whose storage holds `storage` when it first opens (later reloads keep what is there).
-async function gameWith(storage, options = web.desktop) {
-  const context = await env.browser.newContext(options);
-  await context.addInitScript((items) => {
-    if (sessionStorage.getItem('seeded'))
-      return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [key, value] of Object.entries(items))
-      localStorage.setItem(key, value);
-  }, storage);
-  return { context, page: await web.openGame(context, env.site.url) };
-}
+const gameWith = (storage) => web.gameWith(env, web.desktop, { storage });
 
 // Entering the settings screen on a store that reads empty writes the default times: the first
 // write, which sets a damaged store aside.
@@ -172,7 +148,7 @@ for (const locks of [true, false]) {
 
     // The other tab's run ended higher than this one's will.
     await other.evaluate(([key, text]) => localStorage.setItem(key, text),
-                         [STORE, storeText({ [BEST]: 9999.5, [FILL]: 2, [MEMORISE]: 0.5 })]);
+                         [STORE, web.storeText({ [BEST]: 9999.5, [FILL]: 2, [MEMORISE]: 0.5 })]);
     await web.go(playing, 160, 'ChanllegeTypeScene');
     let state = await web.waitFor(playing, (s) => !web.first(s.scene, 'ReadyGo') &&
       web.first(s.scene, 'TimerBar') &&
@@ -190,7 +166,7 @@ for (const locks of [true, false]) {
     // The other tab sets a time while this one is hidden; shown again, this one has it.
     await web.setHidden(playing, true);
     await other.evaluate(([key, text]) => localStorage.setItem(key, text),
-                         [STORE, storeText({ [BEST]: 9999.5, [FILL]: 2, [MEMORISE]: 7.5 })]);
+                         [STORE, web.storeText({ [BEST]: 9999.5, [FILL]: 2, [MEMORISE]: 7.5 })]);
     await web.setHidden(playing, false);
     await web.tapNode(playing, web.button(state.scene, 103)); // back, then give up
     state = await web.waitFor(playing, (s) => web.find(s.scene, (n) => n.tag === 134).length,
