@@ -24,11 +24,7 @@ Application* engine::createApplication() {
 // The data folder and the store's magic are on every player's disk: never change them. The best
 // score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store", {game_settings::kBestScoreKey}};
-}
-
-SurfaceAttributes AppDelegate::surfaceAttributes() const {
-    return {8, 8, 8, 8, 24, 8};
+    return {kTitle, "huemind", "huemind-store", "huemind", {game_settings::kBestScoreKey}};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

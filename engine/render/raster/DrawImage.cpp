@@ -1,0 +1,270 @@
+// Canvas::drawImage: inverse-mapped, bilinearly filtered, modulated source-over. Picks the path
+// for the transform: an unscaled integer placement blends straight from the source (here);
+// axis-aligned scales and flips filter separably (DrawAxisAligned.cpp); anything else goes to
+// DrawGeneral.cpp. A texture's clear tiles are skipped on every path.
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture.h"
+#include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/DrawPaths.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
+#include "engine/render/tiles/VisibleRuns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+namespace raster {
+
+int64_t stepToFixed(double step) {
+    return static_cast<int64_t>(std::llround(step * pixel::kFixedOne));
+}
+
+void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate) {
+    if (modulate)
+        pixel::blendModulatedRow(dst, row, count, *modulate);
+    else
+        pixel::blendImageRow(dst, row, count);
+}
+
+void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate) {
+    const uint32_t c = modulate ? pixel::modulated(value, *modulate) : value;
+    const uint32_t a = pixel::alphaOf(c);
+    if (a == 0)
+        return;
+    if (a == 255) {
+        pixel::fillRow(dst, count, c);
+        return;
+    }
+    if ((c & 0xFF) <= a && (c >> 8 & 0xFF) <= a && (c >> 16 & 0xFF) <= a) {
+        pixel::blendSolidRow(dst, count, c); // cannot overflow: no saturation needed
+        return;
+    }
+    for (int i = 0; i < count; ++i, dst += 4)
+        pixel::blendPixel(dst, c);
+}
+
+} // namespace raster
+
+namespace {
+
+using raster::Coverage;
+using raster::finishRow;
+using raster::Source;
+
+// Runs of one source row for an unscaled copy: copied, or filled with a flat tile's value.
+struct CopyRun {
+    int begin, end;
+    bool flat;
+    uint32_t value;
+};
+
+// Unscaled, integer-translated: each covered pixel is exactly one source pixel.
+void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int offsetX, int offsetY,
+              const uint32_t* modulate) {
+    // Source columns [from, to) of source row y, onto canvas row y + offsetY.
+    auto copy = [&](int y, int from, int to) {
+        finishRow(target.row(y + offsetY) + static_cast<std::size_t>(from + offsetX) * 4,
+                  s.window.row(y) + static_cast<std::size_t>(from) * 4, to - from, modulate);
+    };
+    const int from = area.x - offsetX, to = from + area.width;
+    // The rows of one tile row inside the visible box have the same runs: found once for them.
+    thread_local std::vector<CopyRun> runs;
+    int runsTileRow = -1;
+    for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
+        if (!s.tiles) {
+            copy(y, from, to);
+            continue;
+        }
+        if (y < s.tiles->boxY0 || y >= s.tiles->boxY1)
+            continue;
+        if (y >> raster::AlphaTiles::kShift != runsTileRow) {
+            runsTileRow = y >> raster::AlphaTiles::kShift;
+            runs.clear();
+            raster::visibleRunsInRow(
+                *s.tiles, y, from, to,
+                [&](int a, int b) {
+                    runs.push_back({a, b, false, 0});
+                },
+                [&](int a, int b, uint32_t value) {
+                    runs.push_back({a, b, true, value});
+                });
+        }
+        for (const CopyRun& run : runs)
+            if (run.flat)
+                raster::blendFlat(target.row(y + offsetY) +
+                                      static_cast<std::size_t>(run.begin + offsetX) * 4,
+                                  run.end - run.begin, run.value, modulate);
+            else
+                copy(y, run.begin, run.end);
+    }
+}
+
+// Snaps a value to an integer when the difference cannot change any filter weight.
+bool nearInteger(double v, int& out) {
+    double r = std::round(v);
+    if (!(std::fabs(v - r) < 1.0 / 1024) || std::fabs(r) > 1e9)
+        return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+// What every path needs for one draw; nothing when the draw cannot reach a pixel.
+struct Prepared {
+    Coverage cov;
+    Source s;
+    int x0, y0, x1, y1; // the visible source rectangle in image pixels
+    uint32_t factors;
+    bool tinted;
+    int span; // the longer side that the snapping tolerance allows for
+};
+
+// `part`: the part of src that is read, in src's space; empty for all of it.
+std::optional<Prepared> prepare(const Image& image, PixelRect src, const Affine& canvasFromSource,
+                                Modulate modulate, PixelRect clip, PixelRect part = {}) {
+    if (modulate.a == 0 || image.empty() ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return std::nullopt;
+    // A part is snapped as its whole rectangle would be, so that both take the same path.
+    const bool whole = part.empty();
+    if (whole)
+        part = {0, 0, src.width, src.height};
+    // Only the part of the source rectangle inside the image is drawn, in the rectangle's space.
+    int64_t px0 = int64_t(src.x) + std::max(part.x, 0), py0 = int64_t(src.y) + std::max(part.y, 0);
+    int64_t px1 = int64_t(src.x) + std::min<int64_t>(int64_t(part.x) + part.width, src.width);
+    int64_t py1 = int64_t(src.y) + std::min<int64_t>(int64_t(part.y) + part.height, src.height);
+    int x0 = static_cast<int>(std::clamp<int64_t>(px0, 0, image.width));
+    int y0 = static_cast<int>(std::clamp<int64_t>(py0, 0, image.height));
+    int x1 = static_cast<int>(std::clamp<int64_t>(px1, 0, image.width));
+    int y1 = static_cast<int>(std::clamp<int64_t>(py1, 0, image.height));
+    if (x1 <= x0 || y1 <= y0)
+        return std::nullopt;
+    raster::SourceRect rect{double(x0 - src.x), double(y0 - src.y), double(x1 - src.x),
+                            double(y1 - src.y)};
+    auto cov = Coverage::make(canvasFromSource, rect, clip);
+    if (!cov)
+        return std::nullopt;
+    return Prepared{
+        *cov,
+        {{image.pixels.data(), static_cast<std::size_t>(image.width) * 4, x0, y0, x1, y1},
+         src.x,
+         src.y},
+        x0,
+        y0,
+        x1,
+        y1,
+        pixel::modulateFactors(modulate.r, modulate.g, modulate.b, modulate.a),
+        !modulate.isIdentity(),
+        whole ? std::max(x1 - x0, y1 - y0) : std::max(src.width, src.height)};
+}
+
+// Whether the map is the identity up to snapping: then the covered pixels are exactly the visible
+// source pixels moved by whole pixels, (offsetX, offsetY) from image to canvas.
+bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& offsetX,
+                       int& offsetY) {
+    // The whole source stays within the snapping tolerance of a 1:1 copy.
+    const double tolerance = 1.0 / (1024.0 * p.span);
+    int ox, oy;
+    if (!(std::fabs(m.a - 1) < tolerance && std::fabs(m.d - 1) < tolerance &&
+          std::fabs(m.b) < tolerance && std::fabs(m.c) < tolerance && nearInteger(m.tx, ox) &&
+          nearInteger(m.ty, oy)))
+        return false;
+    offsetX = ox - src.x;
+    offsetY = oy - src.y;
+    return true;
+}
+
+// Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
+void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRect src,
+          const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
+          PixelRect part = {}) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip, part);
+    if (!p)
+        return;
+    std::shared_ptr<const raster::WindowTiles> tiles;
+    if (map) {
+        tiles = map->windowTiles(p->s.window);
+        if (!tiles->anyVisible())
+            return;
+        if (!tiles->everyTileVisible || tiles->anyFlat)
+            p->s.tiles = tiles.get();
+    }
+    const Source& s = p->s;
+    const uint32_t* tint = p->tinted ? &p->factors : nullptr;
+    int offsetX, offsetY;
+    if (unscaledPlacement(*p, src, canvasFromSource, offsetX, offsetY)) {
+        const PixelRect area = geometry::intersect(
+            {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
+        if (!area.empty())
+            drawCopy(target, area, s, offsetX, offsetY, tint);
+    } else if (p->cov.axisAligned()) {
+        const PixelRect area = p->cov.coveredRect();
+        if (!area.empty())
+            raster::drawAxisAligned(target, p->cov, area, s, tint);
+    } else {
+        raster::drawGeneral(target, p->cov, s, tint);
+    }
+}
+
+} // namespace
+
+void Canvas::drawImage(const Image& image, PixelRect src, const Affine& canvasFromSource,
+                       Modulate modulate) {
+    drawImageCall(image, nullptr, src, {}, canvasFromSource, modulate);
+}
+
+void Canvas::drawImage(const Texture& texture, PixelRect src, const Affine& canvasFromSource,
+                       Modulate modulate) {
+    drawImageCall(texture.image(), &texture, src, {}, canvasFromSource, modulate);
+}
+
+void Canvas::drawImagePart(const Texture& texture, PixelRect src, PixelRect part,
+                           const Affine& canvasFromSource, Modulate modulate) {
+    if (!part.empty())
+        drawImageCall(texture.image(), &texture, src, part, canvasFromSource, modulate);
+}
+
+void Canvas::drawImageCall(const Image& image, const Texture* texture, PixelRect src,
+                           PixelRect part, const Affine& canvasFromSource, Modulate modulate) {
+    if (recorded_)
+        recorded_->push_back({DrawCall::Kind::Image,
+                              clip_,
+                              &image,
+                              texture,
+                              src,
+                              canvasFromSource,
+                              modulate,
+                              {},
+                              {},
+                              part});
+    finishClear();
+    draw(heldRows(), clip_, image, src, canvasFromSource, modulate,
+         texture ? texture->alphaTiles() : nullptr, part);
+}
+
+namespace raster {
+
+void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
+                        const Affine& canvasFromSource, Modulate modulate) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
+    if (p)
+        drawGeneralReference(canvas.rows(), p->cov, p->s, p->tinted ? &p->factors : nullptr);
+}
+
+void drawAxisAlignedReference(Canvas& canvas, const Image& image, PixelRect src,
+                              const Affine& canvasFromSource, Modulate modulate) {
+    std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, canvas.clip());
+    if (p && p->cov.axisAligned() && !p->cov.coveredRect().empty())
+        drawAxisAligned(canvas.rows(), p->cov, p->cov.coveredRect(), p->s,
+                        p->tinted ? &p->factors : nullptr, false);
+}
+
+} // namespace raster
+
+} // namespace engine

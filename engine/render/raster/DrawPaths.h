@@ -1,0 +1,71 @@
+#pragma once
+// The ways Canvas::drawImage fills the covered pixels, one per kind of transform, and what they
+// share. All produce the bytes of the reference (drawGeneralReference: every covered pixel
+// filtered on its own, the plain way), except the axis-aligned one, which filters separably
+// (within one step of it).
+
+#include "engine/render/Canvas.h"
+#include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/Sampling.h"
+#include "engine/render/tiles/AlphaTiles.h"
+
+#include <cstdint>
+
+namespace engine::raster {
+
+struct Source {
+    pixel::Window window; // the visible part of the source rectangle: filtering clamps to it
+    int originX, originY; // the source rectangle's top-left corner in image pixels
+    const WindowTiles* tiles = nullptr; // where the window is clear; null: nowhere known
+};
+
+// std::llround (halves away from zero) for finite |v| < 2^62, without the library call: drawn
+// rows take two each.
+inline int64_t roundToInteger(double v) {
+    int64_t i = static_cast<int64_t>(v); // towards zero; exact below 2^53, and v is whole above
+    const double rest = v - static_cast<double>(i); // exact
+    i += (rest >= 0.5) - (rest <= -0.5);
+    return i;
+}
+
+// A source-rectangle coordinate as an image pixel position (pixel centres at integers), fixed
+// point, biased so that truncating to the weight's precision rounds.
+inline int64_t toFixed(double rectCoordinate, int origin) {
+    return roundToInteger((rectCoordinate + origin - 0.5) * pixel::kFixedOne) +
+           pixel::kRoundToWeight;
+}
+int64_t stepToFixed(double step);
+
+// Blends a sampled row, modulated on the way when `modulate` is set.
+void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate);
+// One source pixel, modulated when asked, over `count` canvas pixels: the bytes that filtering
+// equal pixels and blending them give (for samples on a flat tile).
+void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate);
+
+// Axis-aligned maps: the covered `area`, filtered separably, skipping clear source tiles.
+// `rowShortcuts` off resamples every source row into a buffer before mixing, even where a row
+// could be read in place or resampled and mixed in one pass: what the shortcuts are checked
+// against.
+void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
+                     const uint32_t* modulate, bool rowShortcuts = true);
+
+// Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
+// multiples of 90 degrees, mirrors) are copied instead of filtered.
+void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
+                 const uint32_t* modulate);
+// The reference: every covered pixel filtered, no shortcut. Kept plain so that it stays obviously
+// right; the tests hold every faster path to its bytes.
+void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const Source& s,
+                          const uint32_t* modulate);
+
+// What Canvas::drawImage draws, always through drawGeneralReference: what the shortcuts are
+// checked against.
+void drawImageReference(Canvas& canvas, const Image& image, PixelRect src,
+                        const Affine& canvasFromSource, Modulate modulate = {});
+
+// What Canvas::drawImage draws for an axis-aligned map, with drawAxisAligned's row shortcuts
+// off (nothing for other maps).
+void drawAxisAlignedReference(Canvas& canvas, const Image& image, PixelRect src,
+                              const Affine& canvasFromSource, Modulate modulate = {});
+
+} // namespace engine::raster
