@@ -4,7 +4,17 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/platform/StartupTrace.h"
 
+#include <chrono>
+
 namespace engine {
+
+namespace {
+// The loop's own clock, for the frames an idle wait covers; game time is never read from it.
+double loopSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 FrameLoop::FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput)
     : host_(host), app_(app), pacing_(pacing), hostInput_(hostInput) {}
@@ -22,7 +32,9 @@ void FrameLoop::runFrame() {
     // A stopped frame loop (the game in the background) runs no step: time stands still.
     bool drawn = false;
     if (!finished() && director.isAnimating()) {
-        director.advance(director.getAnimationInterval());
+        float interval = director.getAnimationInterval();
+        int frames = pacing_ == Pacing::RealTime ? idle_.framesToStep(loopSeconds(), interval) : 1;
+        director.advance(interval * static_cast<float>(frames));
         drawn = !director.hasEnded() && director.render(frame_);
     }
     if (drawn || wholeFrameDue_)
@@ -105,8 +117,15 @@ void FrameLoop::deliver(const HostEvent& event) {
 }
 
 void FrameLoop::pace() {
-    if (pacing_ == Pacing::RealTime)
-        host_.paceFrame(Director::instance().getAnimationInterval());
+    if (pacing_ != Pacing::RealTime || finished())
+        return;
+    Director& director = Director::instance();
+    double interval = director.getAnimationInterval();
+    idleSeconds_ = idle_.afterFrame(loopSeconds(), director.secondsUntilDue(), interval);
+    if (idleSeconds_ > 0)
+        host_.waitForEvents(idleSeconds_);
+    else
+        host_.paceFrame(interval);
 }
 
 } // namespace engine

@@ -85,6 +85,12 @@ EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
     return Director::instance().getAnimationInterval();
 }
 
+// After a frame: seconds until the next one is due while nothing moves (Infinity: none until an
+// event), 0 while frames run. The page then stops asking for frames; an event asks again.
+EMSCRIPTEN_KEEPALIVE double huemind_idle_seconds() {
+    return running() && !page().scripted ? page().game->loop().idleSeconds() : 0;
+}
+
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
 EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
     if (!page().host || phase < 0 || phase > 3)
