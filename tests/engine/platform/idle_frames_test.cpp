@@ -77,17 +77,28 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
 };
 
-TEST(IdleFrames, TheLoopWaitsOnAStillSceneAndPacesAMovingOne) {
+// A fresh stage showing one empty scene on the recording host.
+class LoopOnHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director.setPlatform(&host);
+        director.setFrameSize(32, 24);
+        director.runWithScene(scene);
+    }
+    void TearDown() override {
+        director.reset();
+        director.setPlatform(nullptr);
+    }
+
     ScopedStage stage;
     Director& director = Director::instance();
     RecordingHost host;
     NoGame app;
-    director.setPlatform(&host);
-    director.setFrameSize(32, 24);
     Scene* scene = Scene::create();
-    director.runWithScene(scene);
-    FrameLoop loop(host, app, Pacing::RealTime, true);
+};
 
+TEST_F(LoopOnHost, TheLoopWaitsOnAStillSceneAndPacesAMovingOne) {
+    FrameLoop loop(host, app, Pacing::RealTime, true);
     loop.runFrame(); // the first frame draws the scene: nothing moves after it
     EXPECT_EQ(host.paced, 0);
     ASSERT_EQ(host.waits.size(), 1u);
@@ -111,25 +122,15 @@ TEST(IdleFrames, TheLoopWaitsOnAStillSceneAndPacesAMovingOne) {
     EXPECT_TRUE(loop.finished());
     EXPECT_EQ(host.waits.size(), 2u);
     EXPECT_EQ(host.paced, 1);
-    director.reset();
-    director.setPlatform(nullptr);
 }
 
 // Scripted runs step one interval a frame and never wait.
-TEST(IdleFrames, AVirtualClockNeverWaits) {
-    ScopedStage stage;
-    Director& director = Director::instance();
-    RecordingHost host;
-    NoGame app;
-    director.setPlatform(&host);
-    director.runWithScene(Scene::create());
+TEST_F(LoopOnHost, AVirtualClockNeverWaits) {
     FrameLoop loop(host, app, Pacing::Virtual, false);
     for (int i = 0; i < 5; ++i)
         loop.runFrame();
     EXPECT_EQ(host.paced + host.waits.size(), 0u);
     EXPECT_NEAR(director.getTime(), 5 * kInterval, 1e-6);
-    director.reset();
-    director.setPlatform(nullptr);
 }
 
 } // namespace
