@@ -1,6 +1,5 @@
 #include "engine/platform/FrameLoop.h"
 
-#include "engine/app/Director.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/platform/StartupTrace.h"
 
@@ -16,41 +15,40 @@ double loopSeconds() {
 }
 } // namespace
 
-FrameLoop::FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput)
-    : host_(host), app_(app), pacing_(pacing), hostInput_(hostInput) {}
+FrameLoop::FrameLoop(Host& host, Application& app, Stage& stage, Pacing pacing, bool hostInput)
+    : host_(host), app_(app), director_(Director::of(stage)), textures_(stage.textures()),
+      pacing_(pacing), hostInput_(hostInput) {}
 
 bool FrameLoop::finished() const {
-    return quitRequested_ || Director::instance().hasEnded();
+    return quitRequested_ || director_.hasEnded();
 }
 
 void FrameLoop::runFrame() {
-    Director& director = Director::instance();
     events_.clear();
     host_.pollEvents(events_);
     for (const HostEvent& event : events_)
         deliver(event);
     // A stopped frame loop (the game in the background) runs no step: time stands still.
     bool drawn = false;
-    if (!finished() && director.isAnimating()) {
-        float interval = director.getAnimationInterval();
+    if (!finished() && director_.isAnimating()) {
+        float interval = director_.getAnimationInterval();
         int frames = pacing_ == Pacing::RealTime ? idle_.framesToStep(loopSeconds(), interval) : 1;
-        director.advance(interval * static_cast<float>(frames));
-        drawn = !director.hasEnded() && director.render(frame_);
+        director_.advance(interval * static_cast<float>(frames));
+        drawn = !director_.hasEnded() && director_.render(frame_);
     }
     if (drawn || wholeFrameDue_)
         present(wholeFrameDue_ ? PixelRect{0, 0, frame_.width, frame_.height}
-                               : director.getLastRedrawnRegion());
-    settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
+                               : director_.getLastRedrawnRegion());
+    settled_.afterFrame(director_.getRunningScene(), director_.isTransitioning());
     // Completions held for the first frame (GameSession::start) arrive from the next one on,
     // whether or not that frame could be shown.
-    TextureCache::instance().setDeliveryHeld(false);
+    textures_.setDeliveryHeld(false);
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
-    Director& director = Director::instance();
-    if (director.render(frame_))
-        present(director.getLastRedrawnRegion());
+    if (director_.render(frame_))
+        present(director_.getLastRedrawnRegion());
     return frame_;
 }
 
@@ -61,9 +59,9 @@ void FrameLoop::present(PixelRect changed) {
     wholeFrameDue_ = false;
     if (!presented_) {
         presented_ = true;
-        startupTrace::mark("first-frame");
+        startup_trace::mark("first-frame");
         // Until now a second loader would only have slowed the first frame down.
-        TextureCache::instance().setLoaderLimit(0);
+        textures_.setLoaderLimit(0);
     }
 }
 
@@ -75,8 +73,7 @@ void FrameLoop::resizeSurface(int width, int height) {
 // Drawn and shown at once, even while the loop is stopped: until then the surface would show the
 // old frame stretched, or nothing.
 void FrameLoop::resized(int width, int height) {
-    Director& director = Director::instance();
-    director.setFrameSize(width, height);
+    director_.setFrameSize(width, height);
     currentFrame();
 }
 
@@ -93,13 +90,12 @@ void FrameLoop::deliver(const HostEvent& event) {
     }
     if (!hostInput_)
         return;
-    Director& director = Director::instance();
     switch (event.kind) {
     case Kind::Touch:
-        director.handleTouch(event.phase, event.x, event.y);
+        director_.handleTouch(event.phase, event.x, event.y);
         break;
     case Kind::Key:
-        director.handleKey(event.key, event.pressed);
+        director_.handleKey(event.key, event.pressed);
         break;
     case Kind::Background:
         app_.applicationDidEnterBackground();
@@ -119,9 +115,8 @@ void FrameLoop::deliver(const HostEvent& event) {
 void FrameLoop::pace() {
     if (pacing_ != Pacing::RealTime || finished())
         return;
-    Director& director = Director::instance();
-    double interval = director.getAnimationInterval();
-    idleSeconds_ = idle_.afterFrame(loopSeconds(), director.secondsUntilDue(), interval);
+    double interval = director_.getAnimationInterval();
+    idleSeconds_ = idle_.afterFrame(loopSeconds(), director_.secondsUntilDue(), interval);
     if (idleSeconds_ > 0)
         host_.waitForEvents(idleSeconds_);
     else

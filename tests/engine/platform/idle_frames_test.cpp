@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(LoopOnHost, TheLoopWaitsOnAStillSceneAndPacesAMovingOne) {
-    FrameLoop loop(host, app, Pacing::RealTime, true);
+    FrameLoop loop(host, app, stage.stage(), Pacing::RealTime, true);
     loop.runFrame(); // the first frame draws the scene: nothing moves after it
     EXPECT_EQ(host.paced, 0);
     ASSERT_EQ(host.waits.size(), 1u);
@@ -126,7 +126,7 @@ TEST_F(LoopOnHost, TheLoopWaitsOnAStillSceneAndPacesAMovingOne) {
 
 // Scripted runs step one interval a frame and never wait.
 TEST_F(LoopOnHost, AVirtualClockNeverWaits) {
-    FrameLoop loop(host, app, Pacing::Virtual, false);
+    FrameLoop loop(host, app, stage.stage(), Pacing::Virtual, false);
     for (int i = 0; i < 5; ++i)
         loop.runFrame();
     EXPECT_EQ(host.paced + host.waits.size(), 0u);
