@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 
+#include <limits>
+
 namespace engine {
 
 Director& Director::of(Stage& stage) {
@@ -185,6 +187,15 @@ void Director::advance(float dt) {
     if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene()))
         transition->tick(dt);
     stage_.releasePool().drain();
+}
+
+double Director::secondsUntilDue() const {
+    if (!animating_ || ended_)
+        return std::numeric_limits<double>::infinity();
+    if (isTransitioning() || stage_.actions().hasActive() || stage_.textures().hasPending() ||
+        stage_.damage().generation() != drawnGeneration_)
+        return 0;
+    return stage_.scheduler().secondsUntilDue();
 }
 
 bool Director::render(Image& frame) {

@@ -76,6 +76,12 @@ public:
     void handleKey(KeyCode key, bool pressed);
     KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
+    // Game seconds until a step could change anything: 0 while anything moves or waits to be
+    // drawn (a transition, an action, a per-frame update, an image load, a change not yet
+    // rendered), else the nearest timer's; infinity when nothing waits on time (also while the
+    // animation is stopped: time stands still). Steps before then change nothing but the clocks,
+    // so a real-time loop may sleep until then or until input comes.
+    double secondsUntilDue() const;
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
     // changed and the frame was left as it was.

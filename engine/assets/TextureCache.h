@@ -55,6 +55,8 @@ public:
     // Main thread, once a frame: caches finished images and runs their completions, and packs
     // the pixels of textures that only the cache holds.
     void processCompletions();
+    // Whether a request still waits for its completion (processCompletions has work ahead).
+    bool hasPending() const { return !pending_.empty(); }
     // Packs the pixels of every cached texture that only the cache holds; processCompletions
     // does this each frame.
     void packUnused();

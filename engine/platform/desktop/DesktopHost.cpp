@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 // Rectangles the first present may send instead of the whole frame.
 constexpr int kFirstPresentBands = 8;
+// An idle wait sleeps in slices this long (see waitForEvents), at most this long in all.
+constexpr long long kWaitSliceMilliseconds = 500;
+constexpr double kLongestWait = 24 * 3600;
 
 bool hasValue(const char* text) {
     return text && *text;
@@ -215,6 +219,22 @@ public:
     }
 
     void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    // The library's wait sleeps on the display's connection. It is cut into slices so that a
+    // SIGINT or SIGTERM landing just before the wait begins (its handler only marks a quit for
+    // the next pump) still ends the run within a slice.
+    void waitForEvents(double seconds) override {
+        using namespace std::chrono;
+        auto until = steady_clock::now() + duration_cast<steady_clock::duration>(
+                                               duration<double>(std::min(seconds, kLongestWait)));
+        for (;;) {
+            auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
+            if (left <= 0)
+                return;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(
+                                                  left, kWaitSliceMilliseconds))) == 1)
+                return;
+        }
+    }
     bool hasLoaderThread() const override { return true; }
     std::string defaultAssetRoot() const override { return posix::defaultAssetRoot(); }
     std::string dataFolder(const std::string& name) const override {

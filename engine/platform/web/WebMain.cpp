@@ -114,6 +114,12 @@ EMSCRIPTEN_KEEPALIVE float engine_frame_interval() {
     return director() ? director()->getAnimationInterval() : 0;
 }
 
+// After a frame: seconds until the next one is due while nothing moves (Infinity: none until an
+// event), 0 while frames run. The page then stops asking for frames; an event asks again.
+EMSCRIPTEN_KEEPALIVE double engine_idle_seconds() {
+    return running() && !page().scripted ? page().game->loop().idleSeconds() : 0;
+}
+
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
 EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     if (!page().host || phase < 0 || phase > 3)
