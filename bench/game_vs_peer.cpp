@@ -553,7 +553,7 @@ double median(std::vector<double> v) {
 }
 
 // The memset of a frame's bytes: what writing them costs at the least, in a buffer as cold as
-// the frames' own targets (each pair's is touched once per round, like theirs).
+// the frames' own targets (each pair's is touched once per pass, like theirs).
 void plainMemset(std::vector<uint32_t>& pixels) {
     std::memset(pixels.data(), 0x40, pixels.size() * 4);
     asm volatile("" : : "r"(pixels.data()) : "memory"); // kept: nothing reads the buffer
@@ -686,7 +686,10 @@ int main(int argc, char** argv) {
             cairo(p, fillsOnly);
         }
     }
-    for (int r = 0; r < rounds; ++r)
+    // Each pass of a round goes over every pair before the next begins, so that each draw finds
+    // its target and sources cold, as the game's frame does: the whole frames, then the floors,
+    // then the memsets.
+    for (int r = 0; r < rounds; ++r) {
         for (Pair& p : pairs) {
             p.engineTimes.push_back(
                 microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget, fillsOnly); }));
@@ -694,14 +697,19 @@ int main(int argc, char** argv) {
                 continue;
             p.pixmanTimes.push_back(microseconds([&] { pixman(p, fillsOnly); }));
             p.cairoTimes.push_back(microseconds([&] { cairo(p, fillsOnly); }));
-            if (!fillsOnly) {
+        }
+        if (engineOnly)
+            continue;
+        if (!fillsOnly)
+            for (Pair& p : pairs) {
                 p.engineFloor.push_back(
                     microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget, true); }));
                 p.pixmanFloor.push_back(microseconds([&] { pixman(p, true); }));
                 p.cairoFloor.push_back(microseconds([&] { cairo(p, true); }));
             }
+        for (Pair& p : pairs)
             p.memsetTimes.push_back(microseconds([&] { plainMemset(p.memsetPixels); }));
-        }
+    }
     // Sums over the figures (the catalogue's frames, not the screens) per size.
     struct Sums {
         double engine = 0, peer = 0, engineAbove = 0, peerAbove = 0;
