@@ -121,6 +121,12 @@ bool PopupLayer::addButton(const std::string& normalImage, const std::string& pr
     return true;
 }
 
+Node* PopupLayer::focusDefault() const {
+    if (!MenuButton || MenuButton->getChildren().empty())
+        return nullptr;
+    return MenuButton->getChildren().back().get();
+}
+
 void PopupLayer::onEnter() {
     ColorLayer::onEnter();
     if (MenuButton && MenuButton->getParent())

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Image.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -15,7 +16,9 @@ namespace engine {
 class Director {
 public:
     // The current stage's director, made on first use.
-    static Director& instance();
+    static Director& instance() { return of(Stage::current()); }
+    // The director of `stage`, made on first use: for code handed its stage (the platform).
+    static Director& of(Stage& stage);
 
     // The platform's surface, in physical pixels.
     void setPlatform(Platform* platform) { platform_ = platform; }
@@ -54,7 +57,10 @@ public:
     // Frame steps, called by the platform loop in this order.
     void handleTouch(TouchPhase phase, float pixelX, float pixelY); // window pixels, y down
     void handleTouchInDesign(TouchPhase phase, Vec2 design);
+    // The focus is offered each key first (engine/scene/KeyFocus.h), the scene's key listeners
+    // what it leaves.
     void handleKey(KeyCode key, bool pressed);
+    KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
@@ -82,9 +88,14 @@ private:
     ~Director();
     const Resolution& resolution() const { return stage_.resolution(); }
     void completeTransition();
+    // What every change of the stack starts with: nothing without a scene (logged), the first
+    // scene just run, otherwise the transition in progress completed and the touch cancelled.
+    // True when the caller goes on to change the stack.
+    bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;
+    KeyFocus focus_;
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;
