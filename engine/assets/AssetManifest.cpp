@@ -42,7 +42,7 @@ Listed find(std::string_view text, const std::string& name) {
 
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    auto text = files::tryReadFile(files::assetPath(kFileName), error);
+    auto text = files::tryReadFile(files::assetPath(kFileName), files::kMaxTextAssetBytes, error);
     if (!text) {
         logf("manifest: no %s in the asset folder; '%s' is checked by its structure alone",
              kFileName, name.c_str());

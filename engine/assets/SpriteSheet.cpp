@@ -127,7 +127,7 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName) {
     std::string path = files::assetPath(sheetName);
     if (path.empty())
         return std::nullopt;
-    auto bytes = files::readFile(path);
+    auto bytes = files::readFile(path, files::kMaxTextAssetBytes);
     if (!bytes)
         return std::nullopt;
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

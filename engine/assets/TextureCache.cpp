@@ -2,6 +2,7 @@
 
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,12 +143,12 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
         return decoded;
     }
     int readError = 0;
-    if (auto bytes = files::tryReadFile(path, readError)) {
+    if (auto bytes = files::tryReadFile(path, kMaxImageFileBytes, readError)) {
         decoded.image = decodeImagePacked(bytes->data(), bytes->size());
         if (!decoded.image)
             decoded.error = "'" + path + "' is not an image it can decode";
     } else {
-        decoded.error = "cannot read '" + path + "': " + std::strerror(readError);
+        decoded.error = "cannot read '" + path + "': " + readErrorText(readError);
     }
     return decoded;
 }

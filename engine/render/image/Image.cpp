@@ -150,7 +150,7 @@ std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t si
 std::optional<Image> loadImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    if (!readWholeFile(path, bytes, error, kMaxImageFileBytes)) {
         logf("image: cannot read '%s': %s", path.c_str(), error.c_str());
         return std::nullopt;
     }

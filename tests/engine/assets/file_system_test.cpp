@@ -46,14 +46,14 @@ TEST_F(AssetsTest, RootLosesTrailingSlashesAndNeverBecomesEmpty) {
 TEST_F(AssetsTest, ReadFileGivesExactBytesOrNothingWithALogLine) {
     std::string bytes("x\0y\xff\n", 5);
     writeText("data.bin", bytes);
-    auto read = engine::files::readFile(assetPath("data.bin"));
+    auto read = engine::files::readFile(assetPath("data.bin"), 1024);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
 
-    EXPECT_FALSE(engine::files::readFile(assetPath("absent.bin")));
+    EXPECT_FALSE(engine::files::readFile(assetPath("absent.bin"), 1024));
     EXPECT_TRUE(logged("absent.bin"));
     std::filesystem::create_directories(root / "folder");
-    EXPECT_FALSE(engine::files::readFile(assetPath("folder")));
+    EXPECT_FALSE(engine::files::readFile(assetPath("folder"), 1024));
 }
 
 } // namespace
