@@ -66,6 +66,10 @@ void FrameLoop::resized(int width, int height) {
     Director& director = Director::instance();
     director.setFrameSize(width, height);
     currentFrame();
+    // A size past the engine's limits keeps the frame as it was, so nothing was redrawn; the
+    // host's new surface still needs all of it.
+    if (director.getFrameWidth() != width || director.getFrameHeight() != height)
+        present({0, 0, frame_.width, frame_.height});
 }
 
 void FrameLoop::deliver(const HostEvent& event) {
