@@ -56,11 +56,17 @@ export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor:
                        isMobile: true };
 export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 
-// Opens the page and waits until its game runs. Console lines are kept in page.consoleLines.
+// Opens the page and waits until its game runs. Console lines are kept in page.consoleLines, the
+// warnings and errors among them (faults only) also in page.consoleFaults.
 export async function openGame(context, url) {
   const page = await context.newPage();
   page.consoleLines = [];
-  page.on('console', (message) => page.consoleLines.push(message.text()));
+  page.consoleFaults = [];
+  page.on('console', (message) => {
+    page.consoleLines.push(message.text());
+    if (message.type() === 'warning' || message.type() === 'error')
+      page.consoleFaults.push(message.text());
+  });
   page.on('pageerror', (error) => page.consoleLines.push(`pageerror: ${error.message}`));
   await page.goto(url);
   await page.waitForFunction(() => window.huemind && window.huemind.dump && window.huemind.ready);
