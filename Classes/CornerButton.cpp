@@ -44,10 +44,31 @@ MenuItem* taggedButton(const char* normal, const char* pressed, const char* disa
 
 void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag, MenuItem::Callback onClick) {
     std::string done = gameImage("done.png"), pressed = gameImage("done_selected.png");
-    placeInCorner(scene,
-                  taggedButton(done.c_str(), pressed.c_str(), done.c_str(), doneTag, onClick),
-                  Corner::BottomRight, 0);
+    MenuItem* doneButton = placeInCorner(
+        scene, taggedButton(done.c_str(), pressed.c_str(), done.c_str(), doneTag, onClick),
+        Corner::BottomRight, 0);
+    if (doneButton)
+        doneButton->setAccessKey(KeyCode::D);
     placeInCorner(
         scene, taggedButton("back.png", "back_selected.png", "back_selected.png", backTag, onClick),
         Corner::TopRight, 0);
+}
+
+Menu* addButtonColumn(BaseScene& scene, std::initializer_list<ColumnButton> buttons, float scale,
+                      const MenuItem::Callback& onClick) {
+    Menu* menu = Menu::create();
+    for (const ColumnButton& b : buttons) {
+        auto* item = MenuItemImage::create(gameImage(b.normal), gameImage(b.pressed), "", onClick);
+        if (!item)
+            continue;
+        if (scale != 1)
+            item->setScale(scale);
+        item->setTag(b.tag);
+        menu->addChild(item);
+    }
+    Size menuSize = menu->getContentSize();
+    menu->setPosition({menuSize.width / 2, menuSize.height / 2});
+    menu->alignItemsVerticallyWithPadding(40);
+    scene.addChild(menu, 0);
+    return menu;
 }

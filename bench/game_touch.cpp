@@ -33,7 +33,7 @@ namespace {
 // The game's assets and font on the fresh current stage, and a frame of that width.
 bool prepare(int width) {
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
-    files::setAssetRoot(HUEMIND_ASSETS);
+    file_system::setAssetRoot(HUEMIND_ASSETS);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist"))
         return false;
     Director& director = Director::instance();
@@ -85,12 +85,12 @@ void BM_TapD5Piece(benchmark::State& state) {
         state.SkipWithError("no figure");
         return;
     }
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
     scene->addChild(figure);
     std::vector<Vec2> taps;
     for (auto& child : figure->getChildren())
         if (auto* piece = dynamic_cast<ShapeSprite*>(child.get()))
-            if (auto p = tap_point::find(*piece))
+            if (auto p = piece->tapPoint())
                 taps.push_back(*p);
     Image frame;
     director.render(frame);

@@ -1,22 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need. Quiet and quick when all is there.
+# Installs the Debian packages a job needs. Quiet and quick when all is there.
+#
+#   bash scripts/deps.sh [play|web|test]
+#
+# play: build and run the game on the desktop; web: the same plus the browser build and its
+# server; test (the default): everything the tests, benchmarks and fuzzers need as well.
 set -euo pipefail
+job="${1:-test}"
 
-PACKAGES=(
+# Building the game and its art, and running it.
+PLAY=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libstb-dev nlohmann-json3-dev
     zlib1g-dev # PNGs inflated a row at a time
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libpango1.0-dev libpixman-1-dev python3-fonttools fonts-noto-cjk fonts-comic-neue
-    fonttools # the pyftsubset command
+    libcairo2-dev libpango1.0-dev fonts-noto-cjk fonts-comic-neue # the art generator
+    python3-fonttools fonttools # the pyftsubset command
+)
+# The browser build and the server that play.sh --web starts.
+WEB=(
+    emscripten node-acorn nodejs
+    optipng # the web package's pictures, recompressed losslessly
+)
+# The tests, benchmarks and fuzzers.
+TEST=(
+    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     valgrind # bench/check_guard.py counts instructions with callgrind
     xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
-    emscripten node-acorn nodejs chromium # the web build and its browser tests
-    optipng # the web package's pictures, recompressed losslessly
+    chromium # the browser tests
     clang libclang-rt-14-dev # libFuzzer and its sanitizers: scripts/fuzz.sh
 )
-# A nodejs that brings its own npm conflicts with Debian's npm package.
-command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+
+case "$job" in
+play) PACKAGES=("${PLAY[@]}") ;;
+web) PACKAGES=("${PLAY[@]}" "${WEB[@]}") ;;
+test)
+    PACKAGES=("${PLAY[@]}" "${WEB[@]}" "${TEST[@]}")
+    # The browser tests' playwright-core; a nodejs that brings its own npm conflicts with Debian's.
+    command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+    ;;
+*)
+    echo "usage: $0 [play|web|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/deps.sh
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DHUEMIND_TESTS=ON >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
 if [ "$preset" = asan ]; then

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-Director& Director::instance() {
-    Stage& stage = Stage::current();
+Director& Director::of(Stage& stage) {
     if (!stage.director())
         stage.adoptDirector(new Director(stage), [](Director* director) { delete director; });
     return *stage.director();
@@ -81,17 +80,29 @@ void Director::runWithScene(Scene* scene) {
     stage_.damage().invalidateAll();
 }
 
-void Director::replaceScene(Scene* scene) {
+bool Director::startSceneChange(Scene* scene, const char* change) {
     if (!scene) {
-        log("Director: replaceScene without a scene; the running scene stays");
-        return;
+        logf("Director: %s without a scene; the running scene stays", change);
+        return false;
     }
     if (stack_.empty()) {
         runWithScene(scene);
-        return;
+        return false;
     }
     completeTransition();
     stage_.events().cancelTouch();
+    return true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    Ptr<Scene> cut; // the incoming scene of a transition skipped for reduced motion
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene);
+        transition && reducedMotion_ && transition->getInScene()) {
+        cut = transition->getInScene();
+        scene = cut.get();
+    }
+    if (!startSceneChange(scene, "replaceScene"))
+        return;
     Ptr<Scene> old = stack_.back();
     stack_.back() = scene;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
@@ -131,14 +142,8 @@ void Director::completeTransition() {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene)
+    if (!startSceneChange(scene, "pushScene"))
         return;
-    if (stack_.empty()) {
-        runWithScene(scene);
-        return;
-    }
-    completeTransition();
-    stage_.events().cancelTouch();
     // The scene below stays alive, off stage, until it is shown again.
     stack_.back()->onExit();
     stack_.emplace_back(scene);
@@ -171,11 +176,14 @@ void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
     // Nothing is playable while scenes change.
     if (isTransitioning())
         return;
+    focus_.pointerUsed();
     stage_.events().dispatchTouch(getRunningScene(), phase, design);
 }
 
 void Director::handleKey(KeyCode key, bool pressed) {
     if (isTransitioning())
+        return;
+    if (focus_.handleKey(getRunningScene(), key, pressed))
         return;
     stage_.events().dispatchKey(getRunningScene(), key, pressed);
 }
@@ -198,6 +206,7 @@ bool Director::render(Image& frame) {
         frame = Image(getFrameWidth(), getFrameHeight());
     bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
     bool transitioning = isTransitioning();
+    focus_.sync(getRunningScene(), transitioning);
     if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
@@ -245,6 +254,7 @@ void Director::drawScene(Image& frame, PixelRect region) const {
 }
 
 void Director::reset() {
+    focus_ = KeyFocus();
     stage_.events().cancelTouch();
     completeTransition();
     while (!stack_.empty()) {

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Image.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -15,7 +16,9 @@ namespace engine {
 class Director {
 public:
     // The current stage's director, made on first use.
-    static Director& instance();
+    static Director& instance() { return of(Stage::current()); }
+    // The director of `stage`, made on first use: for code handed its stage (the platform).
+    static Director& of(Stage& stage);
 
     // The platform's surface, in physical pixels.
     void setPlatform(Platform* platform) { platform_ = platform; }
@@ -42,6 +45,12 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
+    // The player's wish for less motion (the system's setting, or --reduced-motion): a scene
+    // change given a transition cuts to its incoming scene, and the game calms its own
+    // animations; how long anything takes stays the same.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    bool isMotionReduced() const { return reducedMotion_; }
+
     // The scene stack.
     void runWithScene(Scene* scene);
     // Replaces the running scene; pass a transition to animate the change.
@@ -57,7 +66,10 @@ public:
     // Frame steps, called by the platform loop in this order.
     void handleTouch(TouchPhase phase, float pixelX, float pixelY); // window pixels, y down
     void handleTouchInDesign(TouchPhase phase, Vec2 design);
+    // The focus is offered each key first (engine/scene/KeyFocus.h), the scene's key listeners
+    // what it leaves.
     void handleKey(KeyCode key, bool pressed);
+    KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
@@ -85,12 +97,18 @@ private:
     ~Director();
     const Resolution& resolution() const { return stage_.resolution(); }
     void completeTransition();
+    // What every change of the stack starts with: nothing without a scene (logged), the first
+    // scene just run, otherwise the transition in progress completed and the touch cancelled.
+    // True when the caller goes on to change the stack.
+    bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;
+    KeyFocus focus_;
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;
+    bool reducedMotion_ = false;
     bool ended_ = false;
     bool frameRefused_ = false; // the last size asked for was past the limits, and logged
     std::vector<Ptr<Scene>> stack_;

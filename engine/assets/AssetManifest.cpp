@@ -9,7 +9,7 @@
 #include <set>
 #include <string_view>
 
-namespace engine::manifest {
+namespace engine::asset_manifest {
 
 namespace {
 
@@ -45,7 +45,7 @@ Listed find(std::string_view text, const std::string& name) {
 std::string folderProblem() {
     namespace fs = std::filesystem;
     int error = 0;
-    auto text = files::tryReadFile(files::assetPath(kFileName), files::kMaxTextAssetBytes, error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
     if (!text || text->empty())
         return std::string("its manifest ") + kFileName + " is missing or empty";
     if (text->back() != '\n')
@@ -62,13 +62,13 @@ std::string folderProblem() {
             return "its manifest holds a line that is no entry: '" +
                    std::string(row.substr(0, 80)) + "'";
         std::error_code ignored;
-        const fs::path path = files::assetPath(name);
+        const fs::path path = file_system::assetPath(name);
         if (!fs::is_regular_file(path, ignored) || fs::file_size(path, ignored) != entry.size)
             return "'" + name + "' is missing or not the size the manifest lists";
         listed.insert(std::move(name));
     }
     std::error_code failed;
-    const fs::path root = files::assetRoot();
+    const fs::path root = file_system::assetRoot();
     for (fs::recursive_directory_iterator it(root, failed), end; !failed && it != end;
          it.increment(failed)) {
         std::string name = it->path().lexically_relative(root).generic_string();
@@ -82,7 +82,7 @@ std::string folderProblem() {
 
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    auto text = files::tryReadFile(files::assetPath(kFileName), files::kMaxTextAssetBytes, error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
     if (!text) {
         logf("manifest: no %s in the asset folder; '%s' is checked by its structure alone",
              kFileName, name.c_str());
@@ -99,4 +99,4 @@ std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes)
     return {};
 }
 
-} // namespace engine::manifest
+} // namespace engine::asset_manifest

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::manifest {
+namespace engine::asset_manifest {
 
 // The manifest's own name in the asset folder.
 constexpr const char* kFileName = "asset-manifest.txt";
@@ -30,4 +30,4 @@ std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes)
 // which a deploy caught half-way can cut anywhere; sizes tell a cut, and no file is read.
 std::string folderProblem();
 
-} // namespace engine::manifest
+} // namespace engine::asset_manifest

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace engine::files {
+namespace engine::file_system {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::size_
     return bytes;
 }
 
-} // namespace engine::files
+} // namespace engine::file_system

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::files {
+namespace engine::file_system {
 
 // The folder asset names are relative to (--assets DIR). The platform sets it at start-up.
 void setAssetRoot(std::string dir);
@@ -31,4 +31,4 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::size_
 std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, std::size_t limit,
                                                 int& errorNumber);
 
-} // namespace engine::files
+} // namespace engine::file_system

@@ -49,7 +49,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         reportMissing(name, decode.result->error);
         return nullptr;
     }
-    std::string path = files::assetPath(name);
+    std::string path = file_system::assetPath(name);
     if (path.empty())
         return nullptr;
     std::optional<Image> image = loadImageFile(path); // logs why it failed
@@ -73,7 +73,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
     }
     uint64_t id = nextId_++;
     Decode& decode = decodes_[id];
-    decode.path = files::assetPath(name);
+    decode.path = file_system::assetPath(name);
     decode.waiting = 1;
     inFlight_[name] = id;
     pending_.push_back({id, name, std::move(done)});
@@ -143,7 +143,7 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
         return decoded;
     }
     int readError = 0;
-    if (auto bytes = files::tryReadFile(path, kMaxImageFileBytes, readError)) {
+    if (auto bytes = file_system::tryReadFile(path, kMaxImageFileBytes, readError)) {
         std::string reason;
         decoded.image = decodeImagePacked(bytes->data(), bytes->size(), reason);
         if (!decoded.image)

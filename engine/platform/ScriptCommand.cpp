@@ -1,6 +1,7 @@
 #include "engine/platform/ScriptCommand.h"
 
 #include "engine/core/StdCompat.h"
+#include "engine/input/KeyNames.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -98,11 +99,16 @@ ScriptLine parsePoint(const Words& w, Kind kind) {
     return ok({kind, 0, {x, y}, {}});
 }
 
-// key back: the only key a script can press.
+// key NAME: one of the names in engine/input/KeyNames.h.
 ScriptLine parseKey(const Words& w, Kind) {
-    if (w.size() != 2 || w[1] != "back")
-        return fail("key takes one key name: back");
-    return ok({Kind::KeyBack, 0, {}, {}});
+    std::optional<KeyCode> key;
+    if (w.size() == 2)
+        key = key_names::find(w[1]);
+    if (!key)
+        return fail("key takes one key name: " + key_names::list());
+    ScriptCommand command{Kind::Key, 0, {}, {}};
+    command.key = *key;
+    return ok(std::move(command));
 }
 
 // shot FILE.
@@ -149,7 +155,7 @@ constexpr CommandSyntax kCommands[] = {
     {"down", Kind::Down, parsePoint},
     {"move", Kind::Move, parsePoint},
     {"up", Kind::Up, parsePoint},
-    {"key", Kind::KeyBack, parseKey},
+    {"key", Kind::Key, parseKey},
     {"shot", Kind::Shot, parseShot},
     {"resize", Kind::Resize, parseResize},
     {"background", Kind::Background, parseBare},

@@ -78,7 +78,7 @@ bool ScriptRunner::frames(long long count) {
 }
 
 bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
-    Director& director = Director::instance();
+    Director& director = loop_.director();
     using Kind = ScriptCommand::Kind;
     // Every delivered touch or key is followed by one frame, so its effect shows before the
     // next command, as it would between two frames of a real device.
@@ -87,7 +87,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
         return frames(1);
     };
     auto key = [&](bool pressed) {
-        director.handleKey(KeyCode::Back, pressed);
+        director.handleKey(command.key, pressed);
         return frames(1);
     };
     switch (command.kind) {
@@ -101,7 +101,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
         return touch(TouchPhase::Moved);
     case Kind::Up:
         return touch(TouchPhase::Ended);
-    case Kind::KeyBack:
+    case Kind::Key:
         return key(true) && key(false);
     // The life-cycle signals act at once (they stop or start the frame loop); no frame follows.
     case Kind::Background:

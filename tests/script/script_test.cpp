@@ -157,11 +157,12 @@ TEST_F(ScriptRun, CommandsAdvanceTheVirtualClock) {
 TEST_F(ScriptRun, BadLineStopsTheRunNamingIt) {
     // A runaway line is named by its start: the message stays short.
     const std::string runaway = "jump " + std::string(10 << 20, 'x');
-    const std::string bad[] = {"jump 3",     "frames -1",      "frames 2.5",       "frames",
-                               "frames 1 2", "wait -1",        "wait x",           "tap 10",
-                               "tap a b",    "key esc",        "dump now",         "shot",
-                               "resize 640", "resize 0 640",   "resize 65536 640", "resize 64.5 64",
-                               "tap 1e39 0", "move 1e39 1e39", "down 0 -3.5e38",   runaway};
+    const std::string bad[] = {
+        "jump 3",         "frames -1",  "frames 2.5",     "frames",         "frames 1 2",
+        "wait -1",        "wait x",     "tap 10",         "tap a b",        "key esc",
+        "dump now",       "shot",       "resize 640",     "resize 0 640",   "resize 65536 640",
+        "resize 64.5 64", "tap 1e39 0", "move 1e39 1e39", "down 0 -3.5e38", "key 6",
+        "key tab tab",    "key Enter",  runaway};
     for (const std::string& line : bad) {
         std::string start = line.substr(0, 40);
         SCOPED_TRACE(start);

@@ -22,8 +22,63 @@ bool hasValue(const char* text) {
     return text && *text;
 }
 
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+// The keys the game reads (engine/scene/KeyFocus.h); Escape and Backspace stand for the back key.
+KeyCode keyOf(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_BACKSPACE:
+        return KeyCode::Back;
+    case SDLK_TAB:
+        return (key.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return KeyCode::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return KeyCode::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return KeyCode::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return KeyCode::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5:
+        return KeyCode::Digit5;
+    case SDLK_d:
+        return KeyCode::D;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+
+// Held down, only the keys that move the focus or a slider repeat.
+bool repeats(KeyCode key) {
+    return key == KeyCode::Tab || key == KeyCode::BackTab || key == KeyCode::Left ||
+           key == KeyCode::Right || key == KeyCode::Up || key == KeyCode::Down ||
+           key == KeyCode::PageUp || key == KeyCode::PageDown;
 }
 
 // Asks the X server to paint the (not yet shown) window black wherever it has no picture of its
@@ -246,9 +301,10 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!event.key.repeat && isBackKey(event.key.keysym.sym)) {
+            if (KeyCode key = keyOf(event.key.keysym);
+                key != KeyCode::Unknown && (!event.key.repeat || repeats(key))) {
                 HostEvent e{HostEvent::Kind::Key};
-                e.key = KeyCode::Back;
+                e.key = key;
                 e.pressed = event.type == SDL_KEYDOWN;
                 out.push_back(e);
             }

@@ -2,13 +2,14 @@
 // page (web/page.js) calls the functions below: one frame per animation callback while the page is
 // visible, its events as they come, and the hooks that tests and benchmarks use. A page opened
 // for a script (page.js's `?script`) takes no input and no frames of its own: runScript plays the
-// script on the virtual clock, exactly as `huemind --script` does natively.
+// script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyNames.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/FullRedraws.h"
 #include "engine/platform/GameRunner.h"
@@ -19,6 +20,7 @@
 #include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,12 +30,15 @@ namespace {
 
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
-EM_JS(int, pageWantsScript, (), { return Module.huemindScripted ? 1 : 0; });
-EM_JS(int, pageSurfaceWidth, (), { return Module.huemindSurface.width | 0; });
-EM_JS(int, pageSurfaceHeight, (), { return Module.huemindSurface.height | 0; });
+EM_JS(int, pageWantsScript, (), { return Module.engineScripted ? 1 : 0; });
+EM_JS(int, pageWantsReducedMotion, (), {
+    return self.matchMedia && self.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
+EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
 EM_JS(void, pagePackageBroken, (const char* why), {
-    if (Module.huemindPackageBroken)
-        Module.huemindPackageBroken(UTF8ToString(why));
+    if (Module.enginePackageBroken)
+        Module.enginePackageBroken(UTF8ToString(why));
 });
 // clang-format on
 
@@ -54,6 +59,11 @@ const char* reply(std::string text) {
     return page().reply.c_str();
 }
 
+// The director of the page's game; nullptr when the game did not start.
+Director* director() {
+    return page().game ? &page().game->director() : nullptr;
+}
+
 bool running() {
     return page().game && !page().game->loop().finished();
 }
@@ -66,8 +76,8 @@ int main() {
     p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
     // The assets come as one package, which a deploy caught half-way can cut anywhere: a game
     // on part of them would play with pictures or labels missing. The page offers a reload.
-    files::setAssetRoot(p.host->defaultAssetRoot());
-    if (std::string problem = manifest::folderProblem(); !problem.empty()) {
+    file_system::setAssetRoot(p.host->defaultAssetRoot());
+    if (std::string problem = asset_manifest::folderProblem(); !problem.empty()) {
         logf("web: the game's files did not arrive whole: %s", problem.c_str());
         pagePackageBroken(problem.c_str());
         return 1;
@@ -75,32 +85,33 @@ int main() {
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
-    p.game = GameSession::start(*p.host, options, "huemind");
+    options.reducedMotion = pageWantsReducedMotion() != 0;
+    p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
     // tenth of a second sooner while the progress bar still moves every frame. A script keeps
     // its exactly one decode a frame.
     if (p.game && !p.scripted)
-        TextureCache::instance().setLoaderThread(false, 0.030);
+        p.game->stage().textures().setLoaderThread(false, 0.030);
     return p.game ? 0 : 1;
 }
 
 extern "C" {
 
 // One frame; false once the game has ended (the page then shows its end screen).
-EMSCRIPTEN_KEEPALIVE int huemind_frame() {
+EMSCRIPTEN_KEEPALIVE int engine_frame() {
     if (!running() || page().scripted)
         return 0;
     page().game->loop().runFrame();
     return running() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
-    return Director::instance().getAnimationInterval();
+EMSCRIPTEN_KEEPALIVE float engine_frame_interval() {
+    return director() ? director()->getAnimationInterval() : 0;
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
-EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
+EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     if (!page().host || phase < 0 || phase > 3)
         return;
     static constexpr TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
@@ -112,18 +123,26 @@ EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
     page().host->push(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void huemind_back_key(int pressed) {
-    if (!page().host)
+// The system's reduced-motion setting changed while the page was open.
+EMSCRIPTEN_KEEPALIVE void engine_reduced_motion(int reduced) {
+    if (director())
+        director()->setReducedMotion(reduced != 0);
+}
+
+// A key by its name (engine/input/KeyNames.h); the page sends only names it knows.
+EMSCRIPTEN_KEEPALIVE void engine_key(const char* name, int pressed) {
+    std::optional<KeyCode> key = name ? key_names::find(name) : std::nullopt;
+    if (!page().host || !key)
         return;
     HostEvent event{HostEvent::Kind::Key};
-    event.key = KeyCode::Back;
+    event.key = *key;
     event.pressed = pressed != 0;
     page().host->push(event);
 }
 
 // The page hidden is the background: delivered at once, so the game stops before the page's
 // frame callbacks do. Visible again is the foreground, delivered with the next frame.
-EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
+EMSCRIPTEN_KEEPALIVE void engine_visibility(int visible) {
     if (!page().host)
         return;
     page().host->push({visible ? HostEvent::Kind::Foreground : HostEvent::Kind::Background});
@@ -131,30 +150,30 @@ EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
         page().game->loop().runFrame();
 }
 
-EMSCRIPTEN_KEEPALIVE void huemind_resize(int width, int height) {
+EMSCRIPTEN_KEEPALIVE void engine_resize(int width, int height) {
     if (page().host)
         page().host->resize(width, height);
 }
 
 // The same line a script's `dump` prints.
-EMSCRIPTEN_KEEPALIVE const char* huemind_dump() {
-    return reply(dumpLine(Director::instance()));
+EMSCRIPTEN_KEEPALIVE const char* engine_dump() {
+    return reply(director() ? dumpLine(*director()) : std::string("{}"));
 }
 
-EMSCRIPTEN_KEEPALIVE float huemind_content_scale() {
-    return Director::instance().getContentScale();
+EMSCRIPTEN_KEEPALIVE float engine_content_scale() {
+    return director() ? director()->getContentScale() : 1;
 }
 
-EMSCRIPTEN_KEEPALIVE int huemind_frame_width() {
-    return Director::instance().getFrameWidth();
+EMSCRIPTEN_KEEPALIVE int engine_frame_width() {
+    return director() ? director()->getFrameWidth() : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int huemind_frame_height() {
-    return Director::instance().getFrameHeight();
+EMSCRIPTEN_KEEPALIVE int engine_frame_height() {
+    return director() ? director()->getFrameHeight() : 0;
 }
 
 // {"frames": presents that copied pixels, "pixels": pixels copied in all}
-EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
+EMSCRIPTEN_KEEPALIVE const char* engine_copies() {
     if (!page().host)
         return reply("{}");
     const WebHost::Copies& copies = page().host->copies();
@@ -163,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
 
 // Plays `text` as a script on the virtual clock (a page opened for a script only):
 // {"out": what it printed, "err": its messages, "code": the exit code}.
-EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
+EMSCRIPTEN_KEEPALIVE const char* engine_run_script(const char* text) {
     nlohmann::json result;
     if (!page().scripted || !page().game) {
         result = {{"out", ""}, {"err", "this page was not opened for a script\n"}, {"code", 2}};
@@ -177,12 +196,12 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
 }
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.
-EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
-    return millisecondsPerFullRedraw(count);
+EMSCRIPTEN_KEEPALIVE double engine_time_full_redraws(int count) {
+    return director() ? millisecondsPerFullRedraw(*director(), count) : 0;
 }
 
 // Bytes the allocator hands out now: what the wasm memory holds beyond its free space.
-EMSCRIPTEN_KEEPALIVE double huemind_heap_in_use() {
+EMSCRIPTEN_KEEPALIVE double engine_heap_in_use() {
     return static_cast<double>(mallinfo().uordblks);
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-using engine::files::assetPath;
+using engine::file_system::assetPath;
 
 struct PathCase {
     const char* name;
@@ -38,25 +38,25 @@ INSTANTIATE_TEST_SUITE_P(Names, AssetPathTest,
                                            PathCase{"a/..", false}));
 
 TEST_F(AssetsTest, RootLosesTrailingSlashesAndNeverBecomesEmpty) {
-    engine::files::setAssetRoot(root.string() + "//");
+    engine::file_system::setAssetRoot(root.string() + "//");
     EXPECT_EQ(assetPath("a.png"), root.string() + "/a.png");
-    engine::files::setAssetRoot("");
+    engine::file_system::setAssetRoot("");
     EXPECT_EQ(assetPath("a.png"), "./a.png");
-    engine::files::setAssetRoot("/");
+    engine::file_system::setAssetRoot("/");
     EXPECT_EQ(assetPath("a.png"), "/a.png");
 }
 
 TEST_F(AssetsTest, ReadFileGivesExactBytesOrNothingWithALogLine) {
     std::string bytes("x\0y\xff\n", 5);
     writeText("data.bin", bytes);
-    auto read = engine::files::readFile(assetPath("data.bin"), 1024);
+    auto read = engine::file_system::readFile(assetPath("data.bin"), 1024);
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
 
-    EXPECT_FALSE(engine::files::readFile(assetPath("absent.bin"), 1024));
+    EXPECT_FALSE(engine::file_system::readFile(assetPath("absent.bin"), 1024));
     EXPECT_TRUE(logged("absent.bin"));
     std::filesystem::create_directories(root / "folder");
-    EXPECT_FALSE(engine::files::readFile(assetPath("folder"), 1024));
+    EXPECT_FALSE(engine::file_system::readFile(assetPath("folder"), 1024));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ namespace {
 TEST_F(AssetsTest, FolderProblemTellsAWholeFolderFromACutOne) {
     const std::string a = "picture bytes", b = "font bytes";
     auto entry = [](const std::string& name, const std::string& bytes) {
-        return engine::manifest::line(name, reinterpret_cast<const uint8_t*>(bytes.data()),
+        return engine::asset_manifest::line(name, reinterpret_cast<const uint8_t*>(bytes.data()),
                                       bytes.size()) +
                "\n";
     };
@@ -83,21 +83,21 @@ TEST_F(AssetsTest, FolderProblemTellsAWholeFolderFromACutOne) {
         {"a file missing", [&] { std::filesystem::remove(root / "a.png"); }, "'a.png'"},
         {"a file not listed", [&] { writeText("c.png", "more"); }, "'c.png' is not in"},
         {"the manifest cut mid-line",
-         [&] { writeText(engine::manifest::kFileName, manifest.substr(0, 70)); }, "cut short"},
+         [&] { writeText(engine::asset_manifest::kFileName, manifest.substr(0, 70)); }, "cut short"},
         {"the manifest cut after a line",
-         [&] { writeText(engine::manifest::kFileName, entry("a.png", a)); },
+         [&] { writeText(engine::asset_manifest::kFileName, entry("a.png", a)); },
          "'fonts/b.ttf' is not in"},
-        {"no manifest", [&] { std::filesystem::remove(root / engine::manifest::kFileName); },
+        {"no manifest", [&] { std::filesystem::remove(root / engine::asset_manifest::kFileName); },
          "missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeText("a.png", a);
         writeText("fonts/b.ttf", b);
-        writeText(engine::manifest::kFileName, manifest);
+        writeText(engine::asset_manifest::kFileName, manifest);
         std::filesystem::remove(root / "c.png");
         c.damage();
-        const std::string problem = engine::manifest::folderProblem();
+        const std::string problem = engine::asset_manifest::folderProblem();
         if (*c.problem == '\0')
             EXPECT_EQ(problem, "");
         else
