@@ -65,7 +65,7 @@ void FrameLoop::resized(int width, int height) {
     currentFrame();
     // A size past the engine's limits keeps the frame as it was, so nothing was redrawn; the
     // host's new surface still needs all of it.
-    if (director.getFrameWidth() != width || director.getFrameHeight() != height)
+    if (director_.getFrameWidth() != width || director_.getFrameHeight() != height)
         present({0, 0, frame_.width, frame_.height});
 }
 
