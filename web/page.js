@@ -250,6 +250,16 @@ const huemindPage = (() => {
     document.getElementById('again').addEventListener('click', () => location.reload());
   }
 
+  // The game's files came cut or mixed (a deploy caught half-way; the game said why): no game on
+  // part of them, but a way to fetch them again.
+  function packageBroken() {
+    finished = true;
+    canvas.style.visibility = 'hidden';
+    rotateHint.hidden = true;
+    document.getElementById('damaged').style.display = 'block';
+    document.getElementById('reload').addEventListener('click', () => location.reload());
+  }
+
   function fail(error) {
     console.error(`huemind: the game could not start: ${(error && error.message) || error}`);
     document.getElementById('problem').style.display = 'block';
@@ -268,6 +278,7 @@ const huemindPage = (() => {
       engineSurface: surface,
       enginePresent: (...args) => present(settings, ...args),
       engineWake: () => wake(),
+      enginePackageBroken: packageBroken,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
@@ -279,7 +290,7 @@ const huemindPage = (() => {
     createEngineModule(settings).then((module) => {
       game = module;
       layout(); // the window may have changed while the game loaded
-      if (!scripted) {
+      if (!scripted && !finished) {
         listen();
         if (document.visibilityState === 'hidden')
           game._engine_visibility(0);

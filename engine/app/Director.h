@@ -25,6 +25,9 @@ public:
     Platform* getPlatform() const { return platform_; }
     bool hasView() const { return platform_ && platform_->hasSurface(); }
     bool openView(const std::string& title);
+    // A size past the largest picture the engine allocates (fitsImageLimits, Image.h) keeps the
+    // frame size it had (first 960 x 640), with the scene placed in it as before; said once in
+    // the log until a size that fits comes back.
     void setFrameSize(int width, int height);
     int getFrameWidth() const { return resolution().frameWidth(); }
     int getFrameHeight() const { return resolution().frameHeight(); }
@@ -122,6 +125,7 @@ private:
     bool reducedMotion_ = false;
     std::vector<std::string> languages_;
     bool ended_ = false;
+    bool frameRefused_ = false; // the last size asked for was past the limits, and logged
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;
     double time_ = 0;

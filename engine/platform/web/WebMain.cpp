@@ -5,6 +5,8 @@
 // script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyNames.h"
@@ -44,6 +46,10 @@ EM_JS(char*, pageLanguages, (), {
 });
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
+EM_JS(void, pagePackageBroken, (const char* why), {
+    if (Module.enginePackageBroken)
+        Module.enginePackageBroken(UTF8ToString(why));
+});
 // clang-format on
 
 struct Page {
@@ -78,6 +84,14 @@ int main() {
     Page& p = page();
     p.scripted = pageWantsScript() != 0;
     p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    // The assets come as one package, which a deploy caught half-way can cut anywhere: a game
+    // on part of them would play with pictures or labels missing. The page offers a reload.
+    file_system::setAssetRoot(p.host->defaultAssetRoot());
+    if (std::string problem = asset_manifest::folderProblem(); !problem.empty()) {
+        logf("web: the game's files did not arrive whole: %s", problem.c_str());
+        pagePackageBroken(problem.c_str());
+        return 1;
+    }
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
