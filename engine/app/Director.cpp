@@ -83,6 +83,12 @@ bool Director::startSceneChange(Scene* scene, const char* change) {
 }
 
 void Director::replaceScene(Scene* scene) {
+    Ptr<Scene> cut; // the incoming scene of a transition skipped for reduced motion
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene);
+        transition && reducedMotion_ && transition->getInScene()) {
+        cut = transition->getInScene();
+        scene = cut.get();
+    }
     if (!startSceneChange(scene, "replaceScene"))
         return;
     Ptr<Scene> old = stack_.back();

@@ -42,6 +42,12 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
+    // The player's wish for less motion (the system's setting, or --reduced-motion): a scene
+    // change given a transition cuts to its incoming scene, and the game calms its own
+    // animations; how long anything takes stays the same.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    bool isMotionReduced() const { return reducedMotion_; }
+
     // The scene stack.
     void runWithScene(Scene* scene);
     // Replaces the running scene; pass a transition to animate the change.
@@ -99,6 +105,7 @@ private:
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;
+    bool reducedMotion_ = false;
     bool ended_ = false;
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;

@@ -45,6 +45,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--size") {
@@ -73,12 +75,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--size WxH] [--store FILE] [--assets DIR] [--script FILE|-]\n"
-           "  --headless      run without a window (virtual clock, one frame interval a frame)\n"
-           "  --size WxH      surface size in pixels (default 960x640)\n"
-           "  --store FILE    the settings store (default: the user's data folder)\n"
-           "  --assets DIR    the asset folder (default: assets beside the executable)\n"
-           "  --script FILE   run the commands in FILE, - for standard input, then exit\n"
-           "  --help          show this and exit\n";
+           "       [--reduced-motion]\n"
+           "  --headless        run without a window (virtual clock, one frame interval a frame)\n"
+           "  --size WxH        surface size in pixels (default 960x640)\n"
+           "  --store FILE      the settings store (default: the user's data folder)\n"
+           "  --assets DIR      the asset folder (default: assets beside the executable)\n"
+           "  --script FILE     run the commands in FILE, - for standard input, then exit\n"
+           "  --reduced-motion  screens cut instead of wiping; dialogs and the countdown keep\n"
+           "                    still (every duration stays the same)\n"
+           "  --help            show this and exit\n";
 }
 
 } // namespace engine

@@ -29,6 +29,9 @@ namespace {
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
 EM_JS(int, pageWantsScript, (), { return Module.engineScripted ? 1 : 0; });
+EM_JS(int, pageWantsReducedMotion, (), {
+    return self.matchMedia && self.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
 // clang-format on
@@ -68,6 +71,7 @@ int main() {
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
+    options.reducedMotion = pageWantsReducedMotion() != 0;
     p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
@@ -103,6 +107,12 @@ EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     event.x = x;
     event.y = y;
     page().host->push(event);
+}
+
+// The system's reduced-motion setting changed while the page was open.
+EMSCRIPTEN_KEEPALIVE void engine_reduced_motion(int reduced) {
+    if (director())
+        director()->setReducedMotion(reduced != 0);
 }
 
 // A key by its name (engine/input/KeyNames.h); the page sends only names it knows.

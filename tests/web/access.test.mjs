@@ -1,5 +1,6 @@
-// Keyboard play in the page: the browser's keys reach the game by name, the ring shows from the
-// first key and goes with the next click, and Tab stays in the game instead of leaving the page.
+// The page for every player: the browser's keys reach the game by name (the ring shows from the
+// first key and goes with the next click, and Tab stays in the game instead of leaving the
+// page), and the system's reduced-motion setting turns the wipes into cuts.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as web from './support.mjs';
@@ -8,12 +9,16 @@ const env = web.browserAndSite();
 
 const focused = (state) => web.find(state.scene, (n) => n.focus === true);
 
+// Keys reach the game with its next frame: each Tab is waited for before the next one.
 async function tabTo(page, tag) {
+  let marked = focused(await web.dump(page));
   for (let i = 0; i < 40; ++i) {
-    const marked = focused(await web.dump(page));
     if (marked.length === 1 && marked[0].tag === tag)
       return;
+    const before = JSON.stringify(marked);
     await page.keyboard.press('Tab');
+    marked = focused(await web.waitFor(page, (s) => JSON.stringify(focused(s)) !== before,
+                                       'the focus to move'));
   }
   throw new Error(`Tab never reached the control tagged ${tag}`);
 }
@@ -42,4 +47,20 @@ test('Tab, Enter and the digits play, and a click takes the ring away', async ()
   state = await web.waitFor(page, (s) => focused(s).length === 0, 'the ring gone');
   assert.deepEqual(state.stack, ['HuemindGameScene']);
   await context.close();
+});
+
+test('with reduced motion asked for, screens cut; without it they wipe', async () => {
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const context = await env.browser.newContext({ ...web.desktop, reducedMotion });
+    const page = await web.openGame(context, `${env.site.url}?script`);
+    // The frame right after a tap on memory mode, on the page's own virtual clock.
+    const result = await page.evaluate((script) => window.huemind.runScript(script),
+                                       'wait 3\ntap 480 320\ndump\n');
+    assert.equal(result.code, 0, result.err);
+    const after = JSON.parse(result.out.trim().split('\n').pop());
+    assert.equal(after.transitioning, reducedMotion !== 'reduce', reducedMotion);
+    assert.deepEqual(after.stack, reducedMotion === 'reduce' ? ['HuemindMainScene']
+                                                             : ['RadialWipeTransition']);
+    await context.close();
+  }
 });
