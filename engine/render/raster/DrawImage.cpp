@@ -9,6 +9,7 @@
 #include "engine/render/raster/DrawPaths.h"
 #include "engine/render/raster/PixelMath.h"
 #include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
 #include "engine/render/tiles/VisibleRuns.h"
 
 #include <algorithm>
