@@ -22,11 +22,7 @@ Application* engine::createApplication() {
 
 // The data folder and the store's magic are on every player's disk: never change them.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store"};
-}
-
-SurfaceAttributes AppDelegate::surfaceAttributes() const {
-    return {8, 8, 8, 8, 24, 8};
+    return {kTitle, "huemind", "huemind-store", "huemind"};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -7,7 +7,6 @@
 class AppDelegate : public engine::Application {
 public:
     engine::AppIdentity identity() const override;
-    engine::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
     // The loading screen's pictures, each once.
     std::vector<std::string> firstImages() const override;

@@ -216,48 +216,48 @@ float ChanllegeTypeScene::getCurrentScore(int) const {
     return timerBar->getTimeLeft() * weight;
 }
 
-void ChanllegeTypeScene::showGoodResultPopupDlg() {
+bool ChanllegeTypeScene::showDialog(const std::function<void(PopupLayer&)>& writeText,
+                                    int firstButton, int secondButton, const char* icon) {
     PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
     if (!dialog)
-        return;
-    dialog->setContentText(gameText(TextId::LevelScore, getCurrentScore(currentIndex)), 20,
-                           {0, 0, 0}, 50, 100);
+        return false;
+    writeText(*dialog);
     dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
-    addDialogButton(*dialog, kTagAgain);
-    addDialogButton(*dialog, kTagNext);
-    dialog->addIcon("success.png", 0);
+    addDialogButton(*dialog, firstButton);
+    addDialogButton(*dialog, secondButton);
+    if (icon)
+        dialog->addIcon(icon, 0);
     addChild(dialog);
+    return true;
+}
+
+void ChanllegeTypeScene::showGoodResultPopupDlg() {
+    auto score = [this](PopupLayer& dialog) {
+        dialog.setContentText(gameText(TextId::LevelScore, getCurrentScore(currentIndex)), 20,
+                              {0, 0, 0}, 50, 100);
+    };
     // Frozen, so that the score the next button adds is the one shown.
-    if (timerBar)
+    if (showDialog(score, kTagAgain, kTagNext, "success.png") && timerBar)
         timerBar->stop();
 }
 
 void ChanllegeTypeScene::showBadResultPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
-    if (!dialog)
-        return;
-    std::string total = gameText(TextId::RunTotal, totalScore);
-    std::string best = gameText(TextId::BestScore, settings::read(settings::kBestScoreKey));
-    dialog->setContentText("\n" + total + "\n\n" + best, 20, {0, 0, 0}, 50, 100);
-    dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
-    addDialogButton(*dialog, kTagBackToMenu);
-    addDialogButton(*dialog, kTagSettings);
-    dialog->addIcon("fail.png", 0);
-    addChild(dialog);
-    if (timerBar)
+    auto scores = [this](PopupLayer& dialog) {
+        std::string total = gameText(TextId::RunTotal, totalScore);
+        std::string best = gameText(TextId::BestScore, settings::read(settings::kBestScoreKey));
+        dialog.setContentText("\n" + total + "\n\n" + best, 20, {0, 0, 0}, 50, 100);
+    };
+    if (showDialog(scores, kTagBackToMenu, kTagSettings, "fail.png") && timerBar)
         timerBar->stop();
 }
 
 void ChanllegeTypeScene::showPromptPopupDlg() {
-    PopupLayer* dialog = PopupLayer::create("background.png", dialogSize(visibleSize));
-    if (!dialog)
+    auto prompt = [](PopupLayer& dialog) {
+        dialog.setTitle(gameText(TextId::PromptTitle), 30, {255, 0, 0});
+        dialog.setContentText(gameText(TextId::PromptBody), 25, {255, 0, 0}, 50, 100);
+    };
+    if (!showDialog(prompt, kTagGiveUp, kTagGoOn, nullptr))
         return;
-    dialog->setTitle(gameText(TextId::PromptTitle), 30, {255, 0, 0});
-    dialog->setContentText(gameText(TextId::PromptBody), 25, {255, 0, 0}, 50, 100);
-    dialog->setCallbackFunc(this, &ChanllegeTypeScene::popButtonCallback);
-    addDialogButton(*dialog, kTagGiveUp);
-    addDialogButton(*dialog, kTagGoOn);
-    addChild(dialog);
     if (timerBar)
         timerBar->pause();
     pause(); // suspends the end of the memorise phase too

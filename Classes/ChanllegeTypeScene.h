@@ -7,6 +7,10 @@
 #include "FigureScene.h"
 #include "TimerBar.h"
 
+#include <functional>
+
+class PopupLayer;
+
 class ChanllegeTypeScene : public FigureScene {
 public:
     static constexpr int kCodeNextFigure = 102;
@@ -48,6 +52,10 @@ public:
 
     // Scoring and the dialogs.
     float getCurrentScore(int index) const;
+    // A dialog over the round: `writeText` fills it, then come its two buttons and its icon
+    // (none: nullptr). False when the panel could not be made.
+    bool showDialog(const std::function<void(PopupLayer&)>& writeText, int firstButton,
+                    int secondButton, const char* icon);
     void showGoodResultPopupDlg();
     void showBadResultPopupDlg();
     void showPromptPopupDlg();

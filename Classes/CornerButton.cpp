@@ -51,3 +51,22 @@ void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag, MenuItem:
         scene, taggedButton("back.png", "back_selected.png", "back_selected.png", backTag, onClick),
         Corner::TopRight, 0);
 }
+
+Menu* addButtonColumn(BaseScene& scene, std::initializer_list<ColumnButton> buttons, float scale,
+                      const MenuItem::Callback& onClick) {
+    Menu* menu = Menu::create();
+    for (const ColumnButton& b : buttons) {
+        auto* item = MenuItemImage::create(gameImage(b.normal), gameImage(b.pressed), "", onClick);
+        if (!item)
+            continue;
+        if (scale != 1)
+            item->setScale(scale);
+        item->setTag(b.tag);
+        menu->addChild(item);
+    }
+    Size menuSize = menu->getContentSize();
+    menu->setPosition({menuSize.width / 2, menuSize.height / 2});
+    menu->alignItemsVerticallyWithPadding(40);
+    scene.addChild(menu, 0);
+    return menu;
+}

@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 
 #include <functional>
+#include <initializer_list>
 
 enum class Corner { TopRight, BottomRight, BottomLeft };
 
@@ -19,6 +20,16 @@ engine::MenuItem* addBackButton(BaseScene& scene, engine::MenuItem::Callback onC
 // A game scene's done button (bottom right) and back button (top right), at z-order 0.
 void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag,
                            engine::MenuItem::Callback onClick);
+
+// A column of image buttons (the game's pictures for the current language), each `scale`d, 40
+// units apart, centred in one menu the size of the design, added to `scene` at z-order 0.
+struct ColumnButton {
+    const char* normal;
+    const char* pressed;
+    int tag;
+};
+engine::Menu* addButtonColumn(BaseScene& scene, std::initializer_list<ColumnButton> buttons,
+                              float scale, const engine::MenuItem::Callback& onClick);
 
 // A button from image files (normal, pressed, disabled) carrying a tag.
 engine::MenuItem* taggedButton(const char* normal, const char* pressed, const char* disabled,

@@ -14,23 +14,11 @@ bool HuemindMainScene::init() {
         *this, [this](Ref* sender) { menuCloseCallback(sender); }, 1);
 
     auto onClick = [this](Ref* sender) { menuOnItemClick(sender); };
-    struct Button {
-        const char *normal, *selected;
-        int tag;
-    } levels[] = {{"game_level_easy.png", "game_level_easy_selected.png", kTagEasy},
-                  {"game_level_normal.png", "game_level_normal_selected.png", kTagNormal},
-                  {"game_level_hard.png", "game_level_hard_selected.png", kTagHard}};
-    Menu* menu = Menu::create();
-    for (const Button& b : levels)
-        if (auto* item =
-                MenuItemImage::create(gameImage(b.normal), gameImage(b.selected), "", onClick)) {
-            item->setTag(b.tag);
-            menu->addChild(item);
-        }
-    Size menuSize = menu->getContentSize();
-    menu->setPosition({menuSize.width / 2, menuSize.height / 2});
-    menu->alignItemsVerticallyWithPadding(40);
-    addChild(menu, 0);
+    addButtonColumn(*this,
+                    {{"game_level_easy.png", "game_level_easy_selected.png", kTagEasy},
+                     {"game_level_normal.png", "game_level_normal_selected.png", kTagNormal},
+                     {"game_level_hard.png", "game_level_hard_selected.png", kTagHard}},
+                    1, onClick);
 
     auto* help = MenuItemImage::create(gameImage("game_level_help.png"),
                                        gameImage("game_level_help_selected.png"), "", onClick);

@@ -57,7 +57,7 @@ std::vector<std::string> LoadingScene::requests() {
     std::vector<std::pair<std::uintmax_t, std::size_t>> sizes; // and where the name is
     for (std::size_t i = 0; i < images.size(); ++i) {
         std::error_code error;
-        std::string path = files::assetPath(images[i]);
+        std::string path = file_system::assetPath(images[i]);
         std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
         sizes.emplace_back(error ? 0 : size, i);
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Every scene change after the first: builds the destination anew and replaces the running
-// scene with a clockwise radial wipe, so no screen keeps state across visits.
+// The moves between the game's screens: each builds the destination anew and replaces the
+// running scene with a clockwise radial wipe, so no screen keeps state across visits. The help
+// and result screens are not moves: their scenes push them over themselves and pop them again
+// (HuemindMainScene, HuemindGameScene), so the screen below keeps its state.
 
 class SceneMediator {
 public:

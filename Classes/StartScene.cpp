@@ -18,26 +18,11 @@ bool StartScene::init() {
                                         [this](Ref* sender) { menuCloseCallback(sender); }),
                   Corner::BottomRight, 1);
 
-    struct Button {
-        const char *normal, *pressed;
-        int tag;
-    } buttons[] = {{"chanllege.png", "chanllege_down.png", kTagChallenge},
-                   {"trianning.png", "trainning_down.png", kTagMemory},
-                   {"game_settings.png", "game_settings_selected.png", kTagSettings}};
-    Menu* modes = Menu::create();
-    for (const Button& b : buttons) {
-        auto* item = MenuItemImage::create(gameImage(b.normal), gameImage(b.pressed), "",
-                                           [this](Ref* sender) { menuOnItemClick(sender); });
-        if (!item)
-            continue;
-        item->setScale(0.5f);
-        item->setTag(b.tag);
-        modes->addChild(item);
-    }
-    Size menuSize = modes->getContentSize();
-    modes->setPosition({menuSize.width / 2, menuSize.height / 2});
-    modes->alignItemsVerticallyWithPadding(40);
-    addChild(modes, 0);
+    addButtonColumn(*this,
+                    {{"chanllege.png", "chanllege_down.png", kTagChallenge},
+                     {"trianning.png", "trainning_down.png", kTagMemory},
+                     {"game_settings.png", "game_settings_selected.png", kTagSettings}},
+                    0.5f, [this](Ref* sender) { menuOnItemClick(sender); });
 
     if (auto* mark = Sprite::create("vorn.png")) {
         float imageHeight = mark->getContentSize().height;

@@ -17,7 +17,7 @@ namespace {
 
 void BM_FigureFrame(benchmark::State& state) {
     ScopedStage stage; // each figure on a fresh stage, so none inherits another's leftovers
-    files::setAssetRoot(HUEMIND_ASSETS);
+    file_system::setAssetRoot(HUEMIND_ASSETS);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         state.SkipWithError("no assets");
         return;

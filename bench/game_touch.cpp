@@ -33,7 +33,7 @@ namespace {
 // The game's assets and font on the fresh current stage, and a frame of that width.
 bool prepare(int width) {
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
-    files::setAssetRoot(HUEMIND_ASSETS);
+    file_system::setAssetRoot(HUEMIND_ASSETS);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist"))
         return false;
     Director& director = Director::instance();

@@ -479,7 +479,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    files::setAssetRoot(HUEMIND_ASSETS);
+    file_system::setAssetRoot(HUEMIND_ASSETS);
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile("Huemind.plist")) {
         std::fprintf(stderr, "game_vs_peer: no assets at %s\n", HUEMIND_ASSETS);

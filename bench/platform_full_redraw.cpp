@@ -42,13 +42,14 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         std::unique_ptr<Host> host = openHeadlessHost(options);
-        auto session = GameSession::start(*host, options, "platform_full_redraw");
+        auto session = GameSession::start(*host, Stage::current(), options, "platform_full_redraw");
         if (!session) {
             code = 1;
         } else {
             std::ostringstream dumps;
             code = ScriptRunner(session->loop(), dumps, std::cerr).run(script);
-            std::printf("{\"msPerRedraw\": %.4f}\n", millisecondsPerFullRedraw(count));
+            std::printf("{\"msPerRedraw\": %.4f}\n",
+                        millisecondsPerFullRedraw(session->director(), count));
         }
     }
     std::filesystem::remove_all(folder);

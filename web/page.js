@@ -80,7 +80,7 @@ const huemindPage = (() => {
       return;
     // The game refuses a size without area (and says so); the last good size stays in use.
     if (game)
-      game._huemind_resize(width, height);
+      game._engine_resize(width, height);
     if (width > 0 && height > 0)
       surface = { width, height };
   }
@@ -117,14 +117,14 @@ const huemindPage = (() => {
 
   function touch(phase, event) {
     const [x, y] = surfacePoint(event);
-    game._huemind_touch(phase, x, y);
+    game._engine_touch(phase, x, y);
   }
 
   function cancelTouch() {
     if (activePointer === null)
       return;
     activePointer = null;
-    game._huemind_touch(Phase.cancelled, 0, 0);
+    game._engine_touch(Phase.cancelled, 0, 0);
   }
 
   function listen() {
@@ -169,7 +169,7 @@ const huemindPage = (() => {
         return;
       event.preventDefault();
       if (!event.repeat && !finished)
-        game._huemind_back_key(pressed ? 1 : 0);
+        game._engine_back_key(pressed ? 1 : 0);
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
@@ -180,10 +180,10 @@ const huemindPage = (() => {
         return;
       if (document.visibilityState === 'hidden') {
         cancelTouch();
-        game._huemind_visibility(0);
+        game._engine_visibility(0);
         stopFrames();
       } else {
-        game._huemind_visibility(1);
+        game._engine_visibility(1);
         startFrames();
       }
     });
@@ -194,14 +194,14 @@ const huemindPage = (() => {
   // (a slow frame, a busy machine) the game goes on from now instead of racing to catch up.
   function onAnimationFrame(now) {
     frameRequest = requestAnimationFrame(onAnimationFrame);
-    const interval = Math.max(1, 1000 * game._huemind_frame_interval());
+    const interval = Math.max(1, 1000 * game._engine_frame_interval());
     if (nextFrameDue === 0 || now - nextFrameDue > 4 * interval)
       nextFrameDue = now;
     if (now < nextFrameDue - 1)
       return;
     nextFrameDue += interval;
     ++framesRun;
-    if (!game._huemind_frame())
+    if (!game._engine_frame())
       end();
   }
 
@@ -241,25 +241,25 @@ const huemindPage = (() => {
     layout();
     watchLayout();
     const settings = {
-      huemindScripted: scripted,
-      huemindSurface: surface,
-      huemindStorage: storage,
-      huemindPresent: (...args) => present(settings, ...args),
+      engineScripted: scripted,
+      engineSurface: surface,
+      engineStorage: storage,
+      enginePresent: (...args) => present(settings, ...args),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
     };
-    if (typeof createHuemind !== 'function') {
+    if (typeof createEngineModule !== 'function') {
       fail('huemind.js did not load');
       return;
     }
-    createHuemind(settings).then((module) => {
+    createEngineModule(settings).then((module) => {
       game = module;
       layout(); // the window may have changed while the game loaded
       if (!scripted) {
         listen();
         if (document.visibilityState === 'hidden')
-          game._huemind_visibility(0);
+          game._engine_visibility(0);
         else
           startFrames();
       }
@@ -277,10 +277,10 @@ const huemindPage = (() => {
 
   window.huemind = {
     ready,
-    dump: () => text(game._huemind_dump()),
+    dump: () => text(game._engine_dump()),
     toPage(x, y) {
-      const scale = game._huemind_content_scale();
-      const frameWidth = game._huemind_frame_width(), frameHeight = game._huemind_frame_height();
+      const scale = game._engine_content_scale();
+      const frameWidth = game._engine_frame_width(), frameHeight = game._engine_frame_height();
       const rect = canvas.getBoundingClientRect();
       return { x: rect.left + (x * scale * rect.width) / frameWidth,
                y: rect.top + ((frameHeight - y * scale) * rect.height) / frameHeight };
@@ -290,7 +290,7 @@ const huemindPage = (() => {
       const pointer = game._malloc(size);
       game.stringToUTF8(script, pointer, size);
       try {
-        return JSON.parse(text(game._huemind_run_script(pointer)));
+        return JSON.parse(text(game._engine_run_script(pointer)));
       } finally {
         game._free(pointer);
       }
@@ -308,10 +308,10 @@ const huemindPage = (() => {
         binary += String.fromCharCode(...bytes.subarray(at, at + 32768));
       return btoa(binary);
     },
-    copies: () => JSON.parse(text(game._huemind_copies())),
-    timeFullRedraws: (count) => game._huemind_time_full_redraws(count),
+    copies: () => JSON.parse(text(game._engine_copies())),
+    timeFullRedraws: (count) => game._engine_time_full_redraws(count),
     memoryBytes: () => game.HEAPU8.buffer.byteLength,
-    heapInUse: () => game._huemind_heap_in_use(),
+    heapInUse: () => game._engine_heap_in_use(),
     ended: () => finished,
     framesRun: () => framesRun,
   };

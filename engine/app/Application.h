@@ -10,23 +10,22 @@
 
 namespace engine {
 
-struct SurfaceAttributes {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
-};
-
 // The facts about a game that a platform shows or keeps; the engine holds none of its own.
 struct AppIdentity {
     std::string title; // the window's (or page's) title
     std::string
         dataFolderName;     // the per-user folder the store lives in, e.g. ~/.local/share/<name>
     std::string storeMagic; // the first word of the store file, telling it from other files
+    // The program's own name: messages start with it where a platform knows no executable name
+    // (a browser page), and its start-up trace is switched on by <NAME>_TRACE_STARTUP
+    // (platform/StartupTrace.h), upper-cased.
+    std::string programName;
 };
 
 class Application {
 public:
     virtual ~Application() = default;
     virtual AppIdentity identity() const = 0;
-    virtual SurfaceAttributes surfaceAttributes() const { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
     // Asset names of the pictures the first scene asks for as soon as it starts, in the order it
     // asks for them. A platform may

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-Director& Director::instance() {
-    Stage& stage = Stage::current();
+Director& Director::of(Stage& stage) {
     if (!stage.director())
         stage.adoptDirector(new Director(stage), [](Director* director) { delete director; });
     return *stage.director();
@@ -69,17 +68,23 @@ void Director::runWithScene(Scene* scene) {
     stage_.damage().invalidateAll();
 }
 
-void Director::replaceScene(Scene* scene) {
+bool Director::startSceneChange(Scene* scene, const char* change) {
     if (!scene) {
-        log("Director: replaceScene without a scene; the running scene stays");
-        return;
+        logf("Director: %s without a scene; the running scene stays", change);
+        return false;
     }
     if (stack_.empty()) {
         runWithScene(scene);
-        return;
+        return false;
     }
     completeTransition();
     stage_.events().cancelTouch();
+    return true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!startSceneChange(scene, "replaceScene"))
+        return;
     Ptr<Scene> old = stack_.back();
     stack_.back() = scene;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
@@ -119,14 +124,8 @@ void Director::completeTransition() {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene)
+    if (!startSceneChange(scene, "pushScene"))
         return;
-    if (stack_.empty()) {
-        runWithScene(scene);
-        return;
-    }
-    completeTransition();
-    stage_.events().cancelTouch();
     // The scene below stays alive, off stage, until it is shown again.
     stack_.back()->onExit();
     stack_.emplace_back(scene);

@@ -15,7 +15,9 @@ namespace engine {
 class Director {
 public:
     // The current stage's director, made on first use.
-    static Director& instance();
+    static Director& instance() { return of(Stage::current()); }
+    // The director of `stage`, made on first use: for code handed its stage (the platform).
+    static Director& of(Stage& stage);
 
     // The platform's surface, in physical pixels.
     void setPlatform(Platform* platform) { platform_ = platform; }
@@ -82,6 +84,10 @@ private:
     ~Director();
     const Resolution& resolution() const { return stage_.resolution(); }
     void completeTransition();
+    // What every change of the stack starts with: nothing without a scene (logged), the first
+    // scene just run, otherwise the transition in progress completed and the touch cancelled.
+    // True when the caller goes on to change the stack.
+    bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;

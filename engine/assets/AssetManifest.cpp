@@ -7,7 +7,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace engine::manifest {
+namespace engine::asset_manifest {
 
 namespace {
 
@@ -42,7 +42,7 @@ Listed find(std::string_view text, const std::string& name) {
 
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    auto text = files::tryReadFile(files::assetPath(kFileName), error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), error);
     if (!text) {
         logf("manifest: no %s in the asset folder; '%s' is checked by its structure alone",
              kFileName, name.c_str());
@@ -59,4 +59,4 @@ std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes)
     return {};
 }
 
-} // namespace engine::manifest
+} // namespace engine::asset_manifest

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::manifest {
+namespace engine::asset_manifest {
 
 // The manifest's own name in the asset folder.
 constexpr const char* kFileName = "asset-manifest.txt";
@@ -24,4 +24,4 @@ inline std::string line(const std::string& name, const uint8_t* data, std::size_
 // does not list the name, or when there is no manifest (then with a log line).
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes);
 
-} // namespace engine::manifest
+} // namespace engine::asset_manifest

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace engine::files {
+namespace engine::file_system {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     return bytes;
 }
 
-} // namespace engine::files
+} // namespace engine::file_system

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::files {
+namespace engine::file_system {
 
 // The folder asset names are relative to (--assets DIR). The platform sets it at start-up.
 void setAssetRoot(std::string dir);
@@ -23,4 +23,4 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 // treat some failures as normal, and for threads that must not log.
 std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, int& errorNumber);
 
-} // namespace engine::files
+} // namespace engine::file_system

@@ -6,11 +6,11 @@
 namespace engine {
 
 std::shared_ptr<Font> shippedFont(FontCache& fonts, const std::string& assetName) {
-    std::string path = files::assetPath(assetName);
+    std::string path = file_system::assetPath(assetName);
     if (path.empty())
         return nullptr;
     return fonts.get(path, [&](const std::vector<uint8_t>& bytes) {
-        return manifest::mismatch(assetName, bytes);
+        return asset_manifest::mismatch(assetName, bytes);
     });
 }
 

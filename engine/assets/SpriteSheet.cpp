@@ -124,10 +124,10 @@ std::optional<SpriteSheet> parseSpriteSheet(std::string_view text, const std::st
 }
 
 std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName) {
-    std::string path = files::assetPath(sheetName);
+    std::string path = file_system::assetPath(sheetName);
     if (path.empty())
         return std::nullopt;
-    auto bytes = files::readFile(path);
+    auto bytes = file_system::readFile(path);
     if (!bytes)
         return std::nullopt;
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -48,7 +48,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         logf("texture cache: no texture for '%s': %s", name.c_str(), decode.result->error.c_str());
         return nullptr;
     }
-    std::string path = files::assetPath(name);
+    std::string path = file_system::assetPath(name);
     if (path.empty())
         return nullptr;
     std::optional<Image> image = loadImageFile(path); // logs why it failed
@@ -72,7 +72,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
     }
     uint64_t id = nextId_++;
     Decode& decode = decodes_[id];
-    decode.path = files::assetPath(name);
+    decode.path = file_system::assetPath(name);
     decode.waiting = 1;
     inFlight_[name] = id;
     pending_.push_back({id, name, std::move(done)});
@@ -142,7 +142,7 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
         return decoded;
     }
     int readError = 0;
-    if (auto bytes = files::tryReadFile(path, readError)) {
+    if (auto bytes = file_system::tryReadFile(path, readError)) {
         decoded.image = decodeImagePacked(bytes->data(), bytes->size());
         if (!decoded.image)
             decoded.error = "'" + path + "' is not an image it can decode";

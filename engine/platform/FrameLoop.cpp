@@ -1,44 +1,42 @@
 #include "engine/platform/FrameLoop.h"
 
-#include "engine/app/Director.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/platform/StartupTrace.h"
 
 namespace engine {
 
-FrameLoop::FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput)
-    : host_(host), app_(app), pacing_(pacing), hostInput_(hostInput) {}
+FrameLoop::FrameLoop(Host& host, Application& app, Stage& stage, Pacing pacing, bool hostInput)
+    : host_(host), app_(app), director_(Director::of(stage)), textures_(stage.textures()),
+      pacing_(pacing), hostInput_(hostInput) {}
 
 bool FrameLoop::finished() const {
-    return quitRequested_ || Director::instance().hasEnded();
+    return quitRequested_ || director_.hasEnded();
 }
 
 void FrameLoop::runFrame() {
-    Director& director = Director::instance();
     events_.clear();
     host_.pollEvents(events_);
     for (const HostEvent& event : events_)
         deliver(event);
     // A stopped frame loop (the game in the background) runs no step: time stands still.
     bool drawn = false;
-    if (!finished() && director.isAnimating()) {
-        director.advance(director.getAnimationInterval());
-        drawn = !director.hasEnded() && director.render(frame_);
+    if (!finished() && director_.isAnimating()) {
+        director_.advance(director_.getAnimationInterval());
+        drawn = !director_.hasEnded() && director_.render(frame_);
     }
     if (drawn || wholeFrameDue_)
         present(wholeFrameDue_ ? PixelRect{0, 0, frame_.width, frame_.height}
-                               : director.getLastRedrawnRegion());
-    settled_.afterFrame(director.getRunningScene(), director.isTransitioning());
+                               : director_.getLastRedrawnRegion());
+    settled_.afterFrame(director_.getRunningScene(), director_.isTransitioning());
     // Completions held for the first frame (GameSession::start) arrive from the next one on,
     // whether or not that frame could be shown.
-    TextureCache::instance().setDeliveryHeld(false);
+    textures_.setDeliveryHeld(false);
     pace();
 }
 
 const Image& FrameLoop::currentFrame() {
-    Director& director = Director::instance();
-    if (director.render(frame_))
-        present(director.getLastRedrawnRegion());
+    if (director_.render(frame_))
+        present(director_.getLastRedrawnRegion());
     return frame_;
 }
 
@@ -49,9 +47,9 @@ void FrameLoop::present(PixelRect changed) {
     wholeFrameDue_ = false;
     if (!presented_) {
         presented_ = true;
-        startupTrace::mark("first-frame");
+        startup_trace::mark("first-frame");
         // Until now a second loader would only have slowed the first frame down.
-        TextureCache::instance().setLoaderLimit(0);
+        textures_.setLoaderLimit(0);
     }
 }
 
@@ -63,8 +61,7 @@ void FrameLoop::resizeSurface(int width, int height) {
 // Drawn and shown at once, even while the loop is stopped: until then the surface would show the
 // old frame stretched, or nothing.
 void FrameLoop::resized(int width, int height) {
-    Director& director = Director::instance();
-    director.setFrameSize(width, height);
+    director_.setFrameSize(width, height);
     currentFrame();
 }
 
@@ -81,13 +78,12 @@ void FrameLoop::deliver(const HostEvent& event) {
     }
     if (!hostInput_)
         return;
-    Director& director = Director::instance();
     switch (event.kind) {
     case Kind::Touch:
-        director.handleTouch(event.phase, event.x, event.y);
+        director_.handleTouch(event.phase, event.x, event.y);
         break;
     case Kind::Key:
-        director.handleKey(event.key, event.pressed);
+        director_.handleKey(event.key, event.pressed);
         break;
     case Kind::Background:
         app_.applicationDidEnterBackground();
@@ -106,7 +102,7 @@ void FrameLoop::deliver(const HostEvent& event) {
 
 void FrameLoop::pace() {
     if (pacing_ == Pacing::RealTime)
-        host_.paceFrame(Director::instance().getAnimationInterval());
+        host_.paceFrame(director_.getAnimationInterval());
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // loop is started) the director's step, drawing and presenting, then pacing.
 
 #include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/StartupTrace.h"
 #include "engine/render/Image.h"
@@ -19,13 +20,15 @@ enum class Pacing {
 class FrameLoop {
 public:
     // With `hostInput` off only the host's quit request is taken: a script is then the only
-    // input, so a stray mouse over the window cannot change its outcome.
-    FrameLoop(Host& host, Application& app, Pacing pacing, bool hostInput);
+    // input, so a stray mouse over the window cannot change its outcome. The loop runs the
+    // director of `stage` and releases that stage's image completions.
+    FrameLoop(Host& host, Application& app, Stage& stage, Pacing pacing, bool hostInput);
 
     void runFrame();
     // The user closed the window, or the game ended the director.
     bool finished() const;
     Application& app() { return app_; }
+    Director& director() { return director_; }
     // The frame as it is now, drawn (and presented) first if anything changed since.
     const Image& currentFrame();
     // Draws into `frame` from now on (made ahead, its memory already touched); drawn whole.
@@ -41,6 +44,8 @@ private:
 
     Host& host_;
     Application& app_;
+    Director& director_;
+    TextureCache& textures_;
     Pacing pacing_;
     bool hostInput_;
     bool quitRequested_ = false;
@@ -48,7 +53,7 @@ private:
     std::vector<HostEvent> events_;
     bool presented_ = false;
     bool wholeFrameDue_ = false; // the host lost its picture: the next present is the whole frame
-    startupTrace::SettledScenes settled_;
+    startup_trace::SettledScenes settled_;
 };
 
 } // namespace engine

@@ -6,10 +6,9 @@
 
 namespace engine {
 
-double millisecondsPerFullRedraw(int count) {
+double millisecondsPerFullRedraw(const Director& director, int count) {
     if (count <= 0)
         return 0;
-    const Director& director = Director::instance();
     Image frame;
     director.renderAll(frame); // the frame's memory, and every cache, warmed first
     auto start = std::chrono::steady_clock::now();

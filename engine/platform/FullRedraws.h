@@ -4,7 +4,10 @@
 
 namespace engine {
 
-// Milliseconds per full redraw of the running scene at the surface's size, over `count` redraws.
-double millisecondsPerFullRedraw(int count);
+class Director;
+
+// Milliseconds per full redraw of the director's running scene at the surface's size, over
+// `count` redraws.
+double millisecondsPerFullRedraw(const Director& director, int count);
 
 } // namespace engine

@@ -54,6 +54,11 @@ std::string programName(const std::string& argv0) {
     return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
 }
 
+// Where the platform knows no executable name, messages start with the application's own.
+const std::string& messageName(const std::string& program, const AppIdentity& identity) {
+    return program.empty() ? identity.programName : program;
+}
+
 // Without its assets the game could show only a blank screen.
 bool hasAssets(const std::string& folder) {
     std::error_code error;
@@ -64,19 +69,20 @@ bool hasAssets(const std::string& folder) {
 // The asset folder, and the store under the application's own data folder and magic. False (with
 // one line saying so) when there are no assets.
 bool openFiles(const HostFolders& folders, const Options& options, const AppIdentity& identity,
-               const std::string& program) {
-    files::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
-    if (!hasAssets(files::assetRoot())) {
+               const std::string& executable, Stage& stage) {
+    const std::string& program = messageName(executable, identity);
+    file_system::setAssetRoot(options.assetDir.empty() ? folders.assetRoot() : options.assetDir);
+    if (!hasAssets(file_system::assetRoot())) {
         std::fprintf(stderr,
                      "%s: the asset folder '%s' is missing or empty; the game is not "
                      "installed completely\n",
-                     program.c_str(), files::assetRoot().c_str());
+                     program.c_str(), file_system::assetRoot().c_str());
         return false;
     }
     std::string store = options.storePath.empty()
                             ? folders.dataFolder(identity.dataFolderName) + "/store"
                             : options.storePath;
-    KeyValueStore& values = KeyValueStore::instance();
+    KeyValueStore& values = stage.store();
     values.setMagic(identity.storeMagic);
     if (!values.open(store))
         logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
@@ -85,13 +91,14 @@ bool openFiles(const HostFolders& folders, const Options& options, const AppIden
 }
 
 // Everything the run created goes, in an order that leaves nothing behind for the leak checker.
-void shutdown(std::unique_ptr<Application>& app) {
-    TextureCache::instance().shutdown();
-    Director::instance().reset();
-    AutoreleasePool::drain();
+void shutdown(std::unique_ptr<Application>& app, Stage& stage) {
+    Director& director = Director::of(stage);
+    stage.textures().shutdown();
+    director.reset();
+    stage.releasePool().drain();
     app.reset();
-    AutoreleasePool::drain();
-    Director::instance().setPlatform(nullptr);
+    stage.releasePool().drain();
+    director.setPlatform(nullptr);
 }
 
 // Unscripted: frames until the window closes or the game ends.
@@ -108,22 +115,25 @@ bool realTime(const Options& options) {
 
 std::unique_ptr<Application> makeApplication(const std::string& program) {
     std::unique_ptr<Application> app(createApplication());
-    if (!app)
-        logf("%s: the game created no application", program.c_str());
+    if (!app) {
+        logf("%s: the game created no application", program.empty() ? "engine" : program.c_str());
+        return nullptr;
+    }
+    startup_trace::useSwitch(startup_trace::variableFor(app->identity().programName));
     return app;
 }
 
 } // namespace
 
 std::unique_ptr<Application> prepareGame(const Options& options, const HostFolders& folders,
-                                         const std::string& program) {
+                                         const std::string& program, Stage& stage) {
     std::unique_ptr<Application> app = makeApplication(program);
-    if (!app || !openFiles(folders, options, app->identity(), program))
+    if (!app || !openFiles(folders, options, app->identity(), program, stage))
         return nullptr;
     if (realTime(options)) {
         // Requests without a completion: the first scene's own requests for these names share
         // their decodes, and get their completions in their turn as if they had asked first.
-        TextureCache& cache = TextureCache::instance();
+        TextureCache& cache = stage.textures();
         cache.setLoaderThread(true);
         cache.setLoaderLimit(1); // lifted by the first frame shown, as in GameSession::start
         for (const std::string& name : app->firstImages())
@@ -133,9 +143,9 @@ std::unique_ptr<Application> prepareGame(const Options& options, const HostFolde
 }
 
 int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders* folders) {
-    startupTrace::mark("main");
+    startup_trace::mark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string program = argc > 0 ? argv[0] : "huemind";
+    std::string program = argc > 0 ? argv[0] : ""; // none: the application's own name
     auto parsed = parseCommandLine(args);
     if (!parsed.options) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
@@ -154,6 +164,7 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
     ScriptSource script;
     if (!openScript(options, program, script))
         return kExitBadScript;
+    Stage& stage = Stage::current();
     // A frame of megabytes costs milliseconds the first time its pages are touched: it is made
     // on a thread of its own while the display opens, not when the first frame is due.
     Image frame;
@@ -162,7 +173,7 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
             frame = Image(w, h);
     });
     std::unique_ptr<Application> prepared;
-    if (folders && !(prepared = prepareGame(options, *folders, program))) {
+    if (folders && !(prepared = prepareGame(options, *folders, program, stage))) {
         frameMaker.join();
         return kExitFailed;
     }
@@ -173,9 +184,9 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return kExitNoDisplay;
     }
-    startupTrace::mark("host-open");
+    startup_trace::mark("host-open");
     auto session =
-        GameSession::start(*host, options, program, std::move(frame), std::move(prepared));
+        GameSession::start(*host, stage, options, program, std::move(frame), std::move(prepared));
     if (!session)
         return kExitFailed;
     if (!script.stream)
@@ -183,10 +194,10 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
     return ScriptRunner(session->loop(), std::cout, std::cerr).run(*script.stream);
 }
 
-GameSession::GameSession(Host& host, std::unique_ptr<Application> app)
-    : host_(host), app_(std::move(app)) {}
+GameSession::GameSession(Stage& stage, std::unique_ptr<Application> app)
+    : stage_(stage), app_(std::move(app)) {}
 
-std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& options,
+std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const Options& options,
                                                 const std::string& program, Image frame,
                                                 std::unique_ptr<Application> prepared) {
     std::unique_ptr<Application> app = std::move(prepared);
@@ -194,31 +205,32 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
         HostFolders folders{[&host] { return host.defaultAssetRoot(); },
                             [&host](const std::string& name) { return host.dataFolder(name); }};
         if (!(app = makeApplication(program)) ||
-            !openFiles(folders, options, app->identity(), program))
+            !openFiles(folders, options, app->identity(), program, stage))
             return nullptr;
     }
     AppIdentity identity = app->identity();
 
-    Director& director = Director::instance();
+    Director& director = Director::of(stage);
     director.setPlatform(&host);
     director.setFrameSize(host.pixelWidth(), host.pixelHeight());
     bool scripted = options.script.has_value();
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
-    TextureCache::instance().setDeterministicDelivery(options.headless || scripted);
-    TextureCache::instance().setLoaderThread(host.hasLoaderThread());
-    TextureCache::instance().setLoaderLimit(1); // lifted by the first frame shown
+    TextureCache& textures = stage.textures();
+    textures.setDeterministicDelivery(options.headless || scripted);
+    textures.setLoaderThread(host.hasLoaderThread());
+    textures.setLoaderLimit(1); // lifted by the first frame shown
     if (realTime(options))
-        TextureCache::instance().setDeliveryHeld(true); // until the first frame has been drawn
+        textures.setDeliveryHeld(true); // until the first frame has been drawn
 
-    std::unique_ptr<GameSession> session(new GameSession(host, std::move(app)));
+    std::unique_ptr<GameSession> session(new GameSession(stage, std::move(app)));
     if (!session->app_->applicationDidFinishLaunching())
         logf("%s: the game reported that launching failed; running what it set up",
-             program.c_str());
+             messageName(program, identity).c_str());
     if (!host.hasSurface())
         host.openSurface(identity.title);
-    startupTrace::mark("launched");
+    startup_trace::mark("launched");
     session->loop_ = std::make_unique<FrameLoop>(
-        host, *session->app_, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
+        host, *session->app_, stage, scripted ? Pacing::Virtual : Pacing::RealTime, !scripted);
     if (frame.width == host.pixelWidth() && frame.height == host.pixelHeight())
         session->loop_->adoptFrame(std::move(frame));
     return session;
@@ -226,7 +238,7 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, const Options& optio
 
 GameSession::~GameSession() {
     loop_.reset();
-    shutdown(app_);
+    shutdown(app_, stage_);
 }
 
 } // namespace engine

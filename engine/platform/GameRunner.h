@@ -29,7 +29,8 @@ struct HostFolders {
 int runMain(int argc, char** argv, const HostOpener& openHost,
             const HostFolders* folders = nullptr);
 
-// One run on the host `openHost` gives; `program` prefixes the messages. Returns the exit code.
+// One run on the host `openHost` gives, on the stage current when it starts; `program` prefixes
+// the messages (empty: the application's programName). Returns the exit code.
 int runGame(const Options& options, const HostOpener& openHost, const std::string& program,
             const HostFolders* folders = nullptr);
 
@@ -40,17 +41,19 @@ int runGame(const Options& options, const HostOpener& openHost, const std::strin
 // request order, one a frame. Nothing when the game made no application or has no assets (said
 // on standard error).
 std::unique_ptr<Application> prepareGame(const Options& options, const HostFolders& folders,
-                                         const std::string& program);
+                                         const std::string& program, Stage& stage);
 
-// A started game: the application created and launched on `host`, its store open, the frame loop
-// ready. A platform whose frames are called from outside (a browser) keeps one and calls
-// loop().runFrame() each time; runGame uses one too. Ending it shuts the engine down.
+// A started game: the application created and launched on `host` and `stage` (whose store it
+// opens, whose director and caches it runs), the frame loop ready. A platform whose frames are
+// called from outside (a browser) keeps one and calls loop().runFrame() each time; runGame uses one
+// too. Ending it shuts the engine down.
 class GameSession {
 public:
-    // Nothing when the game created no application (logged); `program` prefixes the messages.
+    // Nothing when the game created no application (logged); `program` prefixes the messages
+    // (empty: the application's programName).
     // `frame`, made ahead while the host opened, is drawn into when it has the host's size.
     // `prepared`, from prepareGame, is launched instead of a new application.
-    static std::unique_ptr<GameSession> start(Host& host, const Options& options,
+    static std::unique_ptr<GameSession> start(Host& host, Stage& stage, const Options& options,
                                               const std::string& program, Image frame = {},
                                               std::unique_ptr<Application> prepared = nullptr);
     ~GameSession();
@@ -58,11 +61,13 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     FrameLoop& loop() { return *loop_; }
+    Stage& stage() { return stage_; }
+    Director& director() { return loop_->director(); }
 
 private:
-    GameSession(Host& host, std::unique_ptr<Application> app);
+    GameSession(Stage& stage, std::unique_ptr<Application> app);
 
-    [[maybe_unused]] Host& host_; // the session runs on it; kept for its lifetime
+    Stage& stage_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<FrameLoop> loop_;
 };

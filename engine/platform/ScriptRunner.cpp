@@ -78,7 +78,7 @@ bool ScriptRunner::frames(long long count) {
 }
 
 bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
-    Director& director = Director::instance();
+    Director& director = loop_.director();
     using Kind = ScriptCommand::Kind;
     // Every delivered touch or key is followed by one frame, so its effect shows before the
     // next command, as it would between two frames of a real device.

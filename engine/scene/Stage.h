@@ -18,12 +18,25 @@
 // kept for the life of the process, so the game needs no set-up of its own. A test makes a fresh
 // stage for itself with ScopedStage.
 //
+// The platform is handed its stage: the run (platform/GameRunner.h) takes the stage current at
+// its start and gives it to the frame loop and the script runner, which act on its director and
+// caches without reaching for the current stage.
+//
 // Deliberately outside the stage, process-wide:
 //   Rand48        stands for the C library's generator, one sequence for the whole process;
 //                 tests that need its unseeded start reset it
 //   the log sink  shared with the image loader thread, under a lock (core/Log.h)
 //   the asset root, and the signal flag of a headless run: set once by the platform
 //   the process's release pool: for objects made where no stage exists (tools, render tests)
+//   the file storage (platform/posix/PosixFileStorage.cpp, web/WebFileStorage.cpp): one per
+//                 process, as the files are; it remembers only the last lock it could not take,
+//                 to say so once
+//   the start-up trace's switch, read once from the environment (platform/StartupTrace.h)
+//   the rasteriser's scratch rows (render/raster/*.cpp): thread-local buffers reused from
+//                 draw to draw, holding nothing between draws
+//   the game's own: the default language (Classes/GameOptions.cpp), what a player who chose
+//                 none sees, set before launch, and the scene navigator (SceneMediator), which keeps
+//                 no state of its own and acts on the current stage's director
 //
 // Main thread only, as the nodes are.
 

@@ -7,8 +7,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/PackedImage.h"
 #include "engine/render/PngCheck.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PngRows.h"
+#include "engine/render/image/PngRows.h"
+#include "engine/render/raster/PixelMath.h"
 #include "fuzz_target.h"
 
 #include <climits>

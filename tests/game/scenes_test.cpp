@@ -71,7 +71,7 @@ TEST_F(SceneFlowTest, LoadingReachesTheStartMenuWithImagesMissing) {
     std::filesystem::create_directories(dir);
     for (const char* name : {"Huemind.plist", "Huemind.png"})
         std::filesystem::copy_file(std::filesystem::path(HUEMIND_ASSETS) / name, dir / name);
-    files::setAssetRoot(dir.string());
+    file_system::setAssetRoot(dir.string());
     SpriteFrameCache::instance().removeAll();
     TextureCache::instance().removeAll();
     TextureCache::instance().setDeterministicDelivery(true);

@@ -28,7 +28,7 @@ protected:
                    R"( "left.png": {"rect": [40, 0, 40, 40]}}})",
                    f);
         std::fclose(f);
-        files::setAssetRoot(dir.string());
+        file_system::setAssetRoot(dir.string());
         ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("touch.plist"));
 
         bottom = ShapeSprite::createSpriteWithFrame("full.png");

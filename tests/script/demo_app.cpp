@@ -65,7 +65,9 @@ private:
 
 class DemoApp : public Application {
 public:
-    AppIdentity identity() const override { return {"Huemind demo", "huemind-demo", "demo-store"}; }
+    AppIdentity identity() const override {
+        return {"Huemind demo", "huemind-demo", "demo-store", "huemind-demo"};
+    }
     bool applicationDidFinishLaunching() override {
         Director& director = Director::instance();
         if (!director.hasView())

@@ -22,7 +22,7 @@ void GameTest::start(int width, int height) {
     director.setFrameSize(width, height);
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(kFrame);
-    files::setAssetRoot(HUEMIND_ASSETS);
+    file_system::setAssetRoot(HUEMIND_ASSETS);
     storeDir = std::filesystem::temp_directory_path() /
                ("huemind-game-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(storeDir);

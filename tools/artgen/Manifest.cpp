@@ -18,7 +18,7 @@ bool writeManifest(const fs::path& dir) {
     std::error_code error;
     for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end;
          it.increment(error))
-        if (it->is_regular_file() && it->path().filename() != engine::manifest::kFileName)
+        if (it->is_regular_file() && it->path().filename() != engine::asset_manifest::kFileName)
             files[it->path().lexically_relative(dir).generic_string()] = it->path();
     if (error) {
         std::fprintf(stderr, "artgen: cannot list %s: %s\n", dir.c_str(), error.message().c_str());
@@ -32,9 +32,9 @@ bool writeManifest(const fs::path& dir) {
             std::fprintf(stderr, "artgen: cannot read %s: %s\n", path.c_str(), why.c_str());
             return false;
         }
-        text += engine::manifest::line(name, bytes.data(), bytes.size()) + "\n";
+        text += engine::asset_manifest::line(name, bytes.data(), bytes.size()) + "\n";
     }
-    fs::path out = dir / engine::manifest::kFileName;
+    fs::path out = dir / engine::asset_manifest::kFileName;
     std::ofstream file(out, std::ios::binary);
     file << text;
     if (!file.flush()) {

@@ -16,7 +16,7 @@ namespace {
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
 EM_JS(char*, pageStorageRead, (const char* key), {
-    const text = Module.huemindStorage.read(UTF8ToString(key));
+    const text = Module.engineStorage.read(UTF8ToString(key));
     if (typeof text !== 'string')
         return 0;
     const size = lengthBytesUTF8(text) + 1;
@@ -26,7 +26,7 @@ EM_JS(char*, pageStorageRead, (const char* key), {
 });
 
 EM_JS(int, pageStorageWrite, (const char* key, const char* text, int length), {
-    return Module.huemindStorage.write(UTF8ToString(key), UTF8ToString(text, length)) ? 1 : 0;
+    return Module.engineStorage.write(UTF8ToString(key), UTF8ToString(text, length)) ? 1 : 0;
 });
 // clang-format on
 

@@ -12,7 +12,7 @@ namespace {
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
 EM_JS(void, pagePresent, (const uint8_t* pixels, int width, int height, int x, int y, int w, int h),
-      { Module.huemindPresent(pixels, width, height, x, y, w, h); });
+      { Module.enginePresent(pixels, width, height, x, y, w, h); });
 
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 // clang-format on

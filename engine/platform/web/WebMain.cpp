@@ -2,7 +2,7 @@
 // page (web/page.js) calls the functions below: one frame per animation callback while the page is
 // visible, its events as they come, and the hooks that tests and benchmarks use. A page opened
 // for a script (page.js's `?script`) takes no input and no frames of its own: runScript plays the
-// script on the virtual clock, exactly as `huemind --script` does natively.
+// script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
 #include "engine/assets/TextureCache.h"
@@ -26,9 +26,9 @@ namespace {
 
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
-EM_JS(int, pageWantsScript, (), { return Module.huemindScripted ? 1 : 0; });
-EM_JS(int, pageSurfaceWidth, (), { return Module.huemindSurface.width | 0; });
-EM_JS(int, pageSurfaceHeight, (), { return Module.huemindSurface.height | 0; });
+EM_JS(int, pageWantsScript, (), { return Module.engineScripted ? 1 : 0; });
+EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
+EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
 // clang-format on
 
 struct Page {
@@ -48,6 +48,11 @@ const char* reply(std::string text) {
     return page().reply.c_str();
 }
 
+// The director of the page's game; nullptr when the game did not start.
+Director* director() {
+    return page().game ? &page().game->director() : nullptr;
+}
+
 bool running() {
     return page().game && !page().game->loop().finished();
 }
@@ -61,32 +66,32 @@ int main() {
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
-    p.game = GameSession::start(*p.host, options, "huemind");
+    p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
     // tenth of a second sooner while the progress bar still moves every frame. A script keeps
     // its exactly one decode a frame.
     if (p.game && !p.scripted)
-        TextureCache::instance().setLoaderThread(false, 0.030);
+        p.game->stage().textures().setLoaderThread(false, 0.030);
     return p.game ? 0 : 1;
 }
 
 extern "C" {
 
 // One frame; false once the game has ended (the page then shows its end screen).
-EMSCRIPTEN_KEEPALIVE int huemind_frame() {
+EMSCRIPTEN_KEEPALIVE int engine_frame() {
     if (!running() || page().scripted)
         return 0;
     page().game->loop().runFrame();
     return running() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE float huemind_frame_interval() {
-    return Director::instance().getAnimationInterval();
+EMSCRIPTEN_KEEPALIVE float engine_frame_interval() {
+    return director() ? director()->getAnimationInterval() : 0;
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
-EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
+EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     if (!page().host || phase < 0 || phase > 3)
         return;
     static constexpr TouchPhase phases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
@@ -98,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE void huemind_touch(int phase, float x, float y) {
     page().host->push(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void huemind_back_key(int pressed) {
+EMSCRIPTEN_KEEPALIVE void engine_back_key(int pressed) {
     if (!page().host)
         return;
     HostEvent event{HostEvent::Kind::Key};
@@ -109,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void huemind_back_key(int pressed) {
 
 // The page hidden is the background: delivered at once, so the game stops before the page's
 // frame callbacks do. Visible again is the foreground, delivered with the next frame.
-EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
+EMSCRIPTEN_KEEPALIVE void engine_visibility(int visible) {
     if (!page().host)
         return;
     page().host->push({visible ? HostEvent::Kind::Foreground : HostEvent::Kind::Background});
@@ -117,30 +122,30 @@ EMSCRIPTEN_KEEPALIVE void huemind_visibility(int visible) {
         page().game->loop().runFrame();
 }
 
-EMSCRIPTEN_KEEPALIVE void huemind_resize(int width, int height) {
+EMSCRIPTEN_KEEPALIVE void engine_resize(int width, int height) {
     if (page().host)
         page().host->resize(width, height);
 }
 
 // The same line a script's `dump` prints.
-EMSCRIPTEN_KEEPALIVE const char* huemind_dump() {
-    return reply(dumpLine(Director::instance()));
+EMSCRIPTEN_KEEPALIVE const char* engine_dump() {
+    return reply(director() ? dumpLine(*director()) : std::string("{}"));
 }
 
-EMSCRIPTEN_KEEPALIVE float huemind_content_scale() {
-    return Director::instance().getContentScale();
+EMSCRIPTEN_KEEPALIVE float engine_content_scale() {
+    return director() ? director()->getContentScale() : 1;
 }
 
-EMSCRIPTEN_KEEPALIVE int huemind_frame_width() {
-    return Director::instance().getFrameWidth();
+EMSCRIPTEN_KEEPALIVE int engine_frame_width() {
+    return director() ? director()->getFrameWidth() : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int huemind_frame_height() {
-    return Director::instance().getFrameHeight();
+EMSCRIPTEN_KEEPALIVE int engine_frame_height() {
+    return director() ? director()->getFrameHeight() : 0;
 }
 
 // {"frames": presents that copied pixels, "pixels": pixels copied in all}
-EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
+EMSCRIPTEN_KEEPALIVE const char* engine_copies() {
     if (!page().host)
         return reply("{}");
     const WebHost::Copies& copies = page().host->copies();
@@ -149,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_copies() {
 
 // Plays `text` as a script on the virtual clock (a page opened for a script only):
 // {"out": what it printed, "err": its messages, "code": the exit code}.
-EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
+EMSCRIPTEN_KEEPALIVE const char* engine_run_script(const char* text) {
     nlohmann::json result;
     if (!page().scripted || !page().game) {
         result = {{"out", ""}, {"err", "this page was not opened for a script\n"}, {"code", 2}};
@@ -163,12 +168,12 @@ EMSCRIPTEN_KEEPALIVE const char* huemind_run_script(const char* text) {
 }
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.
-EMSCRIPTEN_KEEPALIVE double huemind_time_full_redraws(int count) {
-    return millisecondsPerFullRedraw(count);
+EMSCRIPTEN_KEEPALIVE double engine_time_full_redraws(int count) {
+    return director() ? millisecondsPerFullRedraw(*director(), count) : 0;
 }
 
 // Bytes the allocator hands out now: what the wasm memory holds beyond its free space.
-EMSCRIPTEN_KEEPALIVE double huemind_heap_in_use() {
+EMSCRIPTEN_KEEPALIVE double engine_heap_in_use() {
     return static_cast<double>(mallinfo().uordblks);
 }
 

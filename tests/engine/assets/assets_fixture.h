@@ -26,7 +26,7 @@ protected:
                ("huemind-assets-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        engine::files::setAssetRoot(root.string());
+        engine::file_system::setAssetRoot(root.string());
         // The loader thread may log too (an undecodable image), hence the lock.
         previousSink = engine::setLogSink([this](std::string_view line) {
             std::lock_guard lock(logMutex);

@@ -2,7 +2,7 @@
 
 namespace {
 
-using engine::files::assetPath;
+using engine::file_system::assetPath;
 
 struct PathCase {
     const char* name;
@@ -35,25 +35,25 @@ INSTANTIATE_TEST_SUITE_P(Names, AssetPathTest,
                                            PathCase{"a/..", false}));
 
 TEST_F(AssetsTest, RootLosesTrailingSlashesAndNeverBecomesEmpty) {
-    engine::files::setAssetRoot(root.string() + "//");
+    engine::file_system::setAssetRoot(root.string() + "//");
     EXPECT_EQ(assetPath("a.png"), root.string() + "/a.png");
-    engine::files::setAssetRoot("");
+    engine::file_system::setAssetRoot("");
     EXPECT_EQ(assetPath("a.png"), "./a.png");
-    engine::files::setAssetRoot("/");
+    engine::file_system::setAssetRoot("/");
     EXPECT_EQ(assetPath("a.png"), "/a.png");
 }
 
 TEST_F(AssetsTest, ReadFileGivesExactBytesOrNothingWithALogLine) {
     std::string bytes("x\0y\xff\n", 5);
     writeText("data.bin", bytes);
-    auto read = engine::files::readFile(assetPath("data.bin"));
+    auto read = engine::file_system::readFile(assetPath("data.bin"));
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
 
-    EXPECT_FALSE(engine::files::readFile(assetPath("absent.bin")));
+    EXPECT_FALSE(engine::file_system::readFile(assetPath("absent.bin")));
     EXPECT_TRUE(logged("absent.bin"));
     std::filesystem::create_directories(root / "folder");
-    EXPECT_FALSE(engine::files::readFile(assetPath("folder")));
+    EXPECT_FALSE(engine::file_system::readFile(assetPath("folder")));
 }
 
 } // namespace

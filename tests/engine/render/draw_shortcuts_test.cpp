@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
-#include "engine/render/detail/DrawPaths.h"
+#include "engine/render/raster/DrawPaths.h"
 
 #include <algorithm>
 #include <cmath>

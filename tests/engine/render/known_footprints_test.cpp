@@ -2,8 +2,8 @@
 // its definition says, counted the slow way, or a fill could cover a pixel that filtering mixes.
 
 #include "engine/render/Image.h"
-#include "engine/render/detail/DrawPaths.h"
-#include "engine/render/detail/KnownFootprints.h"
+#include "engine/render/raster/DrawPaths.h"
+#include "engine/render/tiles/KnownFootprints.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/PackedImage.h"
 #include "engine/render/Texture.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PngRows.h"
+#include "engine/render/image/PngRows.h"
+#include "engine/render/raster/PixelMath.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

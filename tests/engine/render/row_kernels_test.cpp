@@ -3,9 +3,9 @@
 // lean on the edges: clamped footprints, one- and two-pixel-wide images, runs that end inside a
 // group of four, clear pixels with colour bytes, pixels that break rgb <= a.
 
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
-#include "engine/render/detail/RowKernels.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "engine/render/detail/Utf8.h"
+#include "engine/render/font/Utf8.h"
 
 #include <gtest/gtest.h>
 

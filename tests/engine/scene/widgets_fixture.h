@@ -28,7 +28,7 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("huemind-widgets-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::create_directories(root / "fonts");
-        engine::files::setAssetRoot(root.string());
+        engine::file_system::setAssetRoot(root.string());
         previousSink =
             engine::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     }

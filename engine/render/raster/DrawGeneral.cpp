@@ -5,12 +5,12 @@
 // lands on a pixel centre (a turn by a multiple of 90 degrees, a mirror) is a pure permutation
 // of source pixels, so it is gathered instead of filtered.
 
-#include "engine/render/detail/DrawPaths.h"
-#include "engine/render/detail/KnownFootprints.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
-#include "engine/render/detail/RowKernels.h"
-#include "engine/render/detail/VisibleRuns.h"
+#include "engine/render/raster/DrawPaths.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
+#include "engine/render/tiles/KnownFootprints.h"
+#include "engine/render/tiles/VisibleRuns.h"
 
 #include <algorithm>
 #include <cstdint>

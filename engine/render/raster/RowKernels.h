@@ -6,7 +6,7 @@
 // One source is compiled twice on x86: for the baseline (SSE2) and for AVX2, picked once at run
 // time. Elsewhere the same vector code goes to whatever the target has (NEON, WebAssembly SIMD).
 
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/Sampling.h"
 
 #include <cstdint>
 #include <vector>

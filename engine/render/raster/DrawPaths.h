@@ -5,9 +5,9 @@
 // (within one step of it).
 
 #include "engine/render/Canvas.h"
-#include "engine/render/detail/AlphaTiles.h"
-#include "engine/render/detail/Coverage.h"
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/Sampling.h"
+#include "engine/render/tiles/AlphaTiles.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // by one thread at a time (textures are drawn on the main thread), so it takes no locks.
 
 #include "engine/render/Image.h"
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/Sampling.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/detail/AlphaTiles.h"
+#include "engine/render/tiles/AlphaTiles.h"
 
 namespace engine {
 

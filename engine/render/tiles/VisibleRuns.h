@@ -3,7 +3,7 @@
 // source window (see WindowTiles). The draws filter and blend only those runs: a sample whose
 // whole filter footprint is clear has alpha 0 and adds nothing.
 
-#include "engine/render/detail/AlphaTiles.h"
+#include "engine/render/tiles/AlphaTiles.h"
 
 #include <algorithm>
 #include <cstdint>

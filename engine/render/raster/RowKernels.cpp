@@ -5,11 +5,11 @@
 //   tint    div255(channel * factor)
 //   blend   min(255, src + div255(dst * (255 - src alpha))), and a clear source adds nothing
 
-#include "engine/render/detail/RowKernels.h"
+#include "engine/render/raster/RowKernels.h"
 
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
-#include "engine/render/detail/Simd.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/Simd.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/render/detail/PixelRows.h"
+#include "engine/render/raster/PixelRows.h"
 
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/RowKernels.h"
-#include "engine/render/detail/Simd.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/RowKernels.h"
+#include "engine/render/raster/Simd.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/render/FontCheck.h"
-#include "engine/render/detail/FontFace.h"
+#include "engine/render/font/FontFace.h"
 
 #include <cstdint>
 

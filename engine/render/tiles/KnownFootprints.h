@@ -18,7 +18,7 @@
 // the nearest one on the edge reads, and the distances hold for them too (clamping a point
 // towards the window never moves it further from a point inside).
 
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/Sampling.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/render/detail/VisibleRuns.h"
+#include "engine/render/tiles/VisibleRuns.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "engine/core/ReadFile.h"
 #include "engine/render/PackedImage.h"
 #include "engine/render/PngCheck.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PngRows.h"
+#include "engine/render/image/PngRows.h"
+#include "engine/render/raster/PixelMath.h"
 
 #include <cerrno>
 #include <climits>

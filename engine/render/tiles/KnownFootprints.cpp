@@ -1,6 +1,6 @@
-#include "engine/render/detail/KnownFootprints.h"
+#include "engine/render/tiles/KnownFootprints.h"
 
-#include "engine/render/detail/PixelMath.h"
+#include "engine/render/raster/PixelMath.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // Canvas::drawImage for axis-aligned maps (scales and flips): bilinear filtering done
 // separably, rounding after each direction, so within one step of the exact filter.
 
-#include "engine/render/detail/DrawPaths.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
-#include "engine/render/detail/RowKernels.h"
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/DrawPaths.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
+#include "engine/render/raster/Sampling.h"
 
 #include <cmath>
 #include <cstdint>

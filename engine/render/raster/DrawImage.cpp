@@ -5,11 +5,11 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
-#include "engine/render/detail/Coverage.h"
-#include "engine/render/detail/DrawPaths.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
-#include "engine/render/detail/VisibleRuns.h"
+#include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/DrawPaths.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
+#include "engine/render/tiles/VisibleRuns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the table (it bounds them only by a fixed 512 MB), and every glyph program must run as the
 // library runs it without leaving the coordinate range or an operation budget.
 
-#include "engine/render/FontCheckParts.h"
+#include "engine/render/font/FontCheckParts.h"
 
 #include <cmath>
 #include <vector>

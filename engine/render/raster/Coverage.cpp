@@ -1,4 +1,4 @@
-#include "engine/render/detail/Coverage.h"
+#include "engine/render/raster/Coverage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/render/detail/AlphaTiles.h"
+#include "engine/render/tiles/AlphaTiles.h"
 
 #include "engine/core/StdCompat.h"
 #include "engine/render/Texture.h"
-#include "engine/render/detail/KnownFootprints.h"
-#include "engine/render/detail/PixelMath.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/tiles/KnownFootprints.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "engine/render/detail/PngRows.h"
+#include "engine/render/image/PngRows.h"
 
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/Simd.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/Simd.h"
 
 #include <algorithm>
 #include <cstdlib>

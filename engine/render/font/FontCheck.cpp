@@ -3,7 +3,7 @@
 
 #include "engine/render/FontCheck.h"
 
-#include "engine/render/FontCheckParts.h"
+#include "engine/render/font/FontCheckParts.h"
 
 #include <algorithm>
 #include <cstdlib>

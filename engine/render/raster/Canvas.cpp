@@ -1,8 +1,8 @@
 #include "engine/render/Canvas.h"
 
-#include "engine/render/detail/Coverage.h"
-#include "engine/render/detail/PixelMath.h"
-#include "engine/render/detail/PixelRows.h"
+#include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/PixelMath.h"
+#include "engine/render/raster/PixelRows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
-#include "engine/render/detail/FontFace.h"
-#include "engine/render/detail/Utf8.h"
+#include "engine/render/font/FontFace.h"
+#include "engine/render/font/Utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // glyph, contours the library can walk, and composite glyphs that end, stay small and stay inside
 // the coordinate range once transformed.
 
-#include "engine/render/FontCheckParts.h"
+#include "engine/render/font/FontCheckParts.h"
 
 #include <algorithm>
 #include <cmath>

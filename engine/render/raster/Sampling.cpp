@@ -1,6 +1,6 @@
-#include "engine/render/detail/Sampling.h"
+#include "engine/render/raster/Sampling.h"
 
-#include "engine/render/detail/PixelMath.h"
+#include "engine/render/raster/PixelMath.h"
 
 #include <cstring>
 
