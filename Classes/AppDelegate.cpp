@@ -2,6 +2,7 @@
 
 #include "GameFonts.h"
 #include "GameOptions.h"
+#include "GameVersion.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -16,16 +17,17 @@ constexpr const char* kTitle = "Huemind";
 } // namespace
 
 Application* engine::createApplication() {
-    log("main: native start");
     return new AppDelegate;
 }
 
 // The data folder and the store's magic are on every player's disk: never change them.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store", "huemind"};
+    return {kTitle,    "huemind",       "huemind-store",
+            "huemind", HUEMIND_VERSION, "appicons/icon-192.png"};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    log("main: native start");
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();
     if (!director.hasView())

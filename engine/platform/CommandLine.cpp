@@ -47,6 +47,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--size") {
             if (!value(text))
                 return fail("--size needs a value WxH");
@@ -78,7 +80,8 @@ std::string usage(const std::string& program) {
            "  --store FILE    the settings store (default: the user's data folder)\n"
            "  --assets DIR    the asset folder (default: assets beside the executable)\n"
            "  --script FILE   run the commands in FILE, - for standard input, then exit\n"
-           "  --help          show this and exit\n";
+           "  --help          show this and exit\n"
+           "  --version       print the version and exit\n";
 }
 
 } // namespace engine

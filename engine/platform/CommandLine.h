@@ -10,6 +10,7 @@ namespace engine {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     int width = 960, height = 640;
     std::string storePath;             // empty: the user's data folder
     std::string assetDir;              // empty: beside the executable, else the build's folder
