@@ -34,9 +34,10 @@ after(async () => {
 test('the bundle holds exactly the files the service worker caches, and the worker', () => {
   const files = readdirSync(env.site, { recursive: true })
     .filter((name) => statSync(path.join(env.site, name)).isFile()).sort();
+  // Its list of addresses, each './<file>' ('./' is the index again).
   const cached = [...readFileSync(path.join(env.site, 'sw.js'), 'utf8')
-    .matchAll(/"\.\/([^"]+)"/g)].map((m) => m[1]);
-  assert.deepEqual(files, [...cached, 'sw.js'].sort());
+    .matchAll(/["']\.\/([^"']+)["']/g)].map((m) => m[1]);
+  assert.deepEqual(files, [...new Set([...cached, 'sw.js'])].sort());
 });
 
 test('unpacked in a sub-folder it plays a memory round, says its version and plays offline',
