@@ -2,6 +2,7 @@
 
 #include "GameFonts.h"
 #include "GameOptions.h"
+#include "GameSettings.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -20,9 +21,10 @@ Application* engine::createApplication() {
     return new AppDelegate;
 }
 
-// The data folder and the store's magic are on every player's disk: never change them.
+// The data folder and the store's magic are on every player's disk: never change them. The best
+// score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store", "huemind"};
+    return {kTitle, "huemind", "huemind-store", "huemind", {game_settings::kBestScoreKey}};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -1,7 +1,7 @@
 // The page's side of Huemind. It lays out the canvas, turns pointer, key and visibility events
-// into the game's input, runs one game frame per display frame while the page is visible, puts
-// the regions the game redrew onto the canvas and keeps the game's store in localStorage. The
-// game itself is huemind.js / huemind.wasm (engine/platform/web).
+// into the game's input, runs one game frame per display frame while the page is visible and puts
+// the regions the game redrew onto the canvas. The game itself is huemind.js / huemind.wasm
+// (engine/platform/web), which keeps its store in localStorage itself.
 //
 // window.huemind is what tests and benchmarks use: dump() is the JSON line a script's `dump`
 // prints, toPage(x, y) the page position of a design point. A page opened with `?script` takes
@@ -25,38 +25,6 @@ const huemindPage = (() => {
   let activePointer = null; // the one pointer that is the game's touch
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
-
-  // --- storage: localStorage, every write at once; without it the game plays on from memory --
-  const storage = (() => {
-    let warned = false;
-    const unavailable = (error) => {
-      if (!warned) {
-        warned = true;
-        console.warn(`huemind: localStorage is unavailable (${(error && error.name) || error}); ` +
-                     'settings and scores are kept for this visit only');
-      }
-    };
-    return {
-      // The stored text; null when there is none or storage cannot be read.
-      read(name) {
-        try {
-          return window.localStorage.getItem(name);
-        } catch (error) {
-          unavailable(error);
-          return null;
-        }
-      },
-      write(name, text) {
-        try {
-          window.localStorage.setItem(name, text);
-          return true;
-        } catch (error) {
-          unavailable(error);
-          return false;
-        }
-      },
-    };
-  })();
 
   // --- layout -----------------------------------------------------------------------------------
   // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
@@ -283,7 +251,6 @@ const huemindPage = (() => {
     const settings = {
       engineScripted: scripted,
       engineSurface: surface,
-      engineStorage: storage,
       enginePresent: (...args) => present(settings, ...args),
       enginePackageBroken: packageBroken,
       print: (text) => console.log(text),

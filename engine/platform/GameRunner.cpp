@@ -84,6 +84,7 @@ bool openFiles(const HostFolders& folders, const Options& options, const AppIden
                             : options.storePath;
     KeyValueStore& values = stage.store();
     values.setMagic(identity.storeMagic);
+    values.setHighestKeys(identity.storeHighestKeys);
     if (!values.open(store))
         logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
              store.c_str());
@@ -238,6 +239,9 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
 }
 
 GameSession::~GameSession() {
+    // A write that had to wait (a lock held elsewhere) is tried once more: an ending game, on a
+    // signal too, saves what it can.
+    KeyValueStore::instance().flush();
     loop_.reset();
     shutdown(app_, stage_);
 }
