@@ -3,6 +3,7 @@
 #include "GameFonts.h"
 #include "GameOptions.h"
 #include "GameSettings.h"
+#include "HuemindSettingScene.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -56,4 +57,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::instance().startAnimation();
+    // Another copy sharing the store (a browser's other tab) may have changed it meanwhile.
+    if (auto* settings = dynamic_cast<HuemindSettingScene*>(Director::instance().getRunningScene()))
+        settings->showStoredValues();
 }
