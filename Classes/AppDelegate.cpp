@@ -36,6 +36,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0f / 60);
     game_options::logUnknownValues();
+    game_options::setDefaultLanguage(game_options::languageFor(director.getPreferredLanguages()));
     director.runWithScene(LoadingScene::createScene());
     return true;
 }

@@ -48,6 +48,14 @@ public:
     void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
     bool isMotionReduced() const { return reducedMotion_; }
 
+    // The player's languages as the platform reports them before launch, most preferred first
+    // (locale names or language tags as the platform has them); none when it knows no player's
+    // wish. The game picks its language from them while the player has chosen none.
+    void setPreferredLanguages(std::vector<std::string> languages) {
+        languages_ = std::move(languages);
+    }
+    const std::vector<std::string>& getPreferredLanguages() const { return languages_; }
+
     // The scene stack.
     void runWithScene(Scene* scene);
     // Replaces the running scene; pass a transition to animate the change.
@@ -106,6 +114,7 @@ private:
     float interval_ = 1.0f / 60;
     bool animating_ = true;
     bool reducedMotion_ = false;
+    std::vector<std::string> languages_;
     bool ended_ = false;
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;

@@ -52,9 +52,12 @@ export async function startSite() {
   return serve(site, 0);
 }
 
+// A Chinese reader's browser: a first visit follows the browser's language, and the tests read
+// the design's Chinese texts.
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true,
-                       isMobile: true };
-export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+                       isMobile: true, locale: 'zh-CN' };
+export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
+                         locale: 'zh-CN' };
 
 // Opens the page (in `page` when given, else a new one) and waits until its game runs. Console
 // lines are kept in page.consoleLines.
