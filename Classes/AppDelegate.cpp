@@ -4,6 +4,7 @@
 #include "GameOptions.h"
 #include "GameSettings.h"
 #include "GameVersion.h"
+#include "HuemindSettingScene.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -60,4 +61,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::instance().startAnimation();
+    // Another copy sharing the store (a browser's other tab) may have changed it meanwhile.
+    if (auto* settings = dynamic_cast<HuemindSettingScene*>(Director::instance().getRunningScene()))
+        settings->showStoredValues();
 }
