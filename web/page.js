@@ -1,8 +1,8 @@
 // The page's side of Huemind. It lays out the canvas, turns pointer, key and visibility events
 // into the game's input, runs one game frame per display frame while the page is visible and
-// anything on the screen moves (none while it stands still), puts the regions the game redrew
-// onto the canvas and keeps the game's store in localStorage. The game itself is huemind.js /
-// huemind.wasm (engine/platform/web).
+// anything on the screen moves (none while it stands still) and puts the regions the game redrew
+// onto the canvas. The game itself is huemind.js / huemind.wasm (engine/platform/web), which
+// keeps its store in localStorage itself.
 //
 // window.huemind is what tests and benchmarks use: dump() is the JSON line a script's `dump`
 // prints, toPage(x, y) the page position of a design point. A page opened with `?script` takes
@@ -27,38 +27,6 @@ const huemindPage = (() => {
   let activePointer = null; // the one pointer that is the game's touch
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
-
-  // --- storage: localStorage, every write at once; without it the game plays on from memory --
-  const storage = (() => {
-    let warned = false;
-    const unavailable = (error) => {
-      if (!warned) {
-        warned = true;
-        console.warn(`huemind: localStorage is unavailable (${(error && error.name) || error}); ` +
-                     'settings and scores are kept for this visit only');
-      }
-    };
-    return {
-      // The stored text; null when there is none or storage cannot be read.
-      read(name) {
-        try {
-          return window.localStorage.getItem(name);
-        } catch (error) {
-          unavailable(error);
-          return null;
-        }
-      },
-      write(name, text) {
-        try {
-          window.localStorage.setItem(name, text);
-          return true;
-        } catch (error) {
-          unavailable(error);
-          return false;
-        }
-      },
-    };
-  })();
 
   // --- layout -----------------------------------------------------------------------------------
   // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
@@ -282,6 +250,16 @@ const huemindPage = (() => {
     document.getElementById('again').addEventListener('click', () => location.reload());
   }
 
+  // The game's files came cut or mixed (a deploy caught half-way; the game said why): no game on
+  // part of them, but a way to fetch them again.
+  function packageBroken() {
+    finished = true;
+    canvas.style.visibility = 'hidden';
+    rotateHint.hidden = true;
+    document.getElementById('damaged').style.display = 'block';
+    document.getElementById('reload').addEventListener('click', () => location.reload());
+  }
+
   function fail(error) {
     console.error(`huemind: the game could not start: ${(error && error.message) || error}`);
     document.getElementById('problem').style.display = 'block';
@@ -298,9 +276,9 @@ const huemindPage = (() => {
     const settings = {
       engineScripted: scripted,
       engineSurface: surface,
-      engineStorage: storage,
       enginePresent: (...args) => present(settings, ...args),
       engineWake: () => wake(),
+      enginePackageBroken: packageBroken,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
@@ -312,7 +290,7 @@ const huemindPage = (() => {
     createEngineModule(settings).then((module) => {
       game = module;
       layout(); // the window may have changed while the game loaded
-      if (!scripted) {
+      if (!scripted && !finished) {
         listen();
         if (document.visibilityState === 'hidden')
           game._engine_visibility(0);

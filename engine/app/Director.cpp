@@ -26,6 +26,18 @@ bool Director::openView(const std::string& title) {
 // Resolution ----------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return; // no surface to draw for
+    if (!fitsImageLimits(width, height)) {
+        if (!frameRefused_)
+            logf("director: a %d x %d frame is past the largest the engine draws (%d pixels a "
+                 "side, %zu MiB); the frame stays %d x %d",
+                 width, height, kMaxImageSide, kMaxImageBytes >> 20, getFrameWidth(),
+                 getFrameHeight());
+        frameRefused_ = true;
+        return;
+    }
+    frameRefused_ = false;
     if (stage_.resolution().setFrameSize(width, height))
         stage_.damage().invalidateAll();
 }

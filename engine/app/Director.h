@@ -25,6 +25,9 @@ public:
     Platform* getPlatform() const { return platform_; }
     bool hasView() const { return platform_ && platform_->hasSurface(); }
     bool openView(const std::string& title);
+    // A size past the largest picture the engine allocates (fitsImageLimits, Image.h) keeps the
+    // frame size it had (first 960 x 640), with the scene placed in it as before; said once in
+    // the log until a size that fits comes back.
     void setFrameSize(int width, int height);
     int getFrameWidth() const { return resolution().frameWidth(); }
     int getFrameHeight() const { return resolution().frameHeight(); }
@@ -47,6 +50,14 @@ public:
     // animations; how long anything takes stays the same.
     void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
     bool isMotionReduced() const { return reducedMotion_; }
+
+    // The player's languages as the platform reports them before launch, most preferred first
+    // (locale names or language tags as the platform has them); none when it knows no player's
+    // wish. The game picks its language from them while the player has chosen none.
+    void setPreferredLanguages(std::vector<std::string> languages) {
+        languages_ = std::move(languages);
+    }
+    const std::vector<std::string>& getPreferredLanguages() const { return languages_; }
 
     // The scene stack.
     void runWithScene(Scene* scene);
@@ -112,7 +123,9 @@ private:
     float interval_ = 1.0f / 60;
     bool animating_ = true;
     bool reducedMotion_ = false;
+    std::vector<std::string> languages_;
     bool ended_ = false;
+    bool frameRefused_ = false; // the last size asked for was past the limits, and logged
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;
     double time_ = 0;

@@ -130,12 +130,16 @@ private:
     // What processCompletions delivers this call.
     void deliverFinished();
     static void releaseDecodeBuffers();
+    // Logs that `name` gave no texture, unless the same was logged for it last: every sprite of
+    // a missing sheet asks again, and one line says it.
+    void reportMissing(const std::string& name, const std::string& error);
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     // Main thread only; pending_ in request order.
     std::deque<Pending> pending_;
     std::unordered_map<uint64_t, Decode> decodes_;
-    std::unordered_map<std::string, uint64_t> inFlight_; // name -> its decode, until delivered
+    std::unordered_map<std::string, uint64_t> inFlight_;    // name -> its decode, until delivered
+    std::unordered_map<std::string, std::string> reported_; // name -> why it gave no texture
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;

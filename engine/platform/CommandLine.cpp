@@ -72,6 +72,19 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return {options, {}};
 }
 
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& env) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = env(name);
+        if (!value || !*value)
+            continue;
+        std::string locale = value;
+        if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+            return {};
+        return {locale};
+    }
+    return {};
+}
+
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--size WxH] [--store FILE] [--assets DIR] [--script FILE|-]\n"

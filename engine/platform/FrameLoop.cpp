@@ -75,6 +75,10 @@ void FrameLoop::resizeSurface(int width, int height) {
 void FrameLoop::resized(int width, int height) {
     director_.setFrameSize(width, height);
     currentFrame();
+    // A size past the engine's limits keeps the frame as it was, so nothing was redrawn; the
+    // host's new surface still needs all of it.
+    if (director_.getFrameWidth() != width || director_.getFrameHeight() != height)
+        present({0, 0, frame_.width, frame_.height});
 }
 
 void FrameLoop::deliver(const HostEvent& event) {

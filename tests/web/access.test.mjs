@@ -64,3 +64,30 @@ test('with reduced motion asked for, screens cut; without it they wipe', async (
     await context.close();
   }
 });
+
+// The start menu's language button names the other language.
+const shownLanguage = (state) => {
+  const images = web.find(state.scene, (n) => typeof n.image === 'string').map((n) => n.image);
+  if (images.includes('language_chinese.png'))
+    return 'English';
+  return images.includes('language_english.png') ? 'Chinese' : null;
+};
+
+test('a first visit starts in the browser\'s language, and the player\'s choice wins', async () => {
+  for (const [locale, expected] of [['en-US', 'English'], ['fr-FR', 'English'],
+                                    ['zh-CN', 'Chinese'], ['zh-TW', 'Chinese']]) {
+    const context = await env.browser.newContext({ ...web.desktop, locale });
+    const page = await web.openGame(context, env.site.url);
+    await web.toStartMenu(page);
+    assert.equal(shownLanguage(await web.dump(page)), expected, locale);
+    if (locale === 'en-US') {
+      await web.tapNode(page, web.button((await web.dump(page)).scene, 163)); // to Chinese
+      await web.waitFor(page, (s) => shownLanguage(s) === 'Chinese', 'Chinese chosen');
+      await page.reload();
+      await page.waitForFunction(() => window.huemind && window.huemind.ready);
+      await web.toStartMenu(page);
+      assert.equal(shownLanguage(await web.dump(page)), 'Chinese', 'the stored choice');
+    }
+    await context.close();
+  }
+});

@@ -5,6 +5,8 @@
 // script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyNames.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 #include <memory>
@@ -32,8 +35,21 @@ EM_JS(int, pageWantsScript, (), { return Module.engineScripted ? 1 : 0; });
 EM_JS(int, pageWantsReducedMotion, (), {
     return self.matchMedia && self.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
+// The browser's preferred languages, comma-separated, in memory the caller frees.
+EM_JS(char*, pageLanguages, (), {
+    const list = self.navigator ? (self.navigator.languages || [self.navigator.language]) : [];
+    const text = list.filter((tag) => typeof tag === 'string' && tag).join(',');
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+});
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
+EM_JS(void, pagePackageBroken, (const char* why), {
+    if (Module.enginePackageBroken)
+        Module.enginePackageBroken(UTF8ToString(why));
+});
 // clang-format on
 
 struct Page {
@@ -68,10 +84,26 @@ int main() {
     Page& p = page();
     p.scripted = pageWantsScript() != 0;
     p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    // The assets come as one package, which a deploy caught half-way can cut anywhere: a game
+    // on part of them would play with pictures or labels missing. The page offers a reload.
+    file_system::setAssetRoot(p.host->defaultAssetRoot());
+    if (std::string problem = asset_manifest::folderProblem(); !problem.empty()) {
+        logf("web: the game's files did not arrive whole: %s", problem.c_str());
+        pagePackageBroken(problem.c_str());
+        return 1;
+    }
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
     options.reducedMotion = pageWantsReducedMotion() != 0;
+    // A visitor's page starts in the browser's language; a scripted one in the game's.
+    if (!p.scripted) {
+        char* languages = pageLanguages();
+        std::istringstream list(languages ? languages : "");
+        std::free(languages);
+        for (std::string tag; std::getline(list, tag, ',');)
+            options.languages.push_back(tag);
+    }
     p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
