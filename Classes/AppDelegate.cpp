@@ -2,6 +2,7 @@
 
 #include "GameFonts.h"
 #include "GameOptions.h"
+#include "GameSettings.h"
 #include "GameVersion.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
@@ -20,14 +21,15 @@ Application* engine::createApplication() {
     return new AppDelegate;
 }
 
-// The data folder and the store's magic are on every player's disk: never change them.
+// The data folder and the store's magic are on every player's disk: never change them. The best
+// score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle,    "huemind",       "huemind-store",
-            "huemind", HUEMIND_VERSION, "appicons/icon-192.png"};
+    return {kTitle,         "huemind", "huemind-store", "huemind", {game_settings::kBestScoreKey},
+            HUEMIND_VERSION, "appicons/icon-192.png"};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    log("main: native start");
+    logRoutine("main: native start");
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();
     if (!director.hasView())
@@ -35,6 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(960, 640, ResolutionPolicy::FixedHeight);
     director.setAnimationInterval(1.0f / 60);
     game_options::logUnknownValues();
+    game_options::setDefaultLanguage(game_options::languageFor(director.getPreferredLanguages()));
     director.runWithScene(LoadingScene::createScene());
     return true;
 }

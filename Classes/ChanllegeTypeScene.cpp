@@ -85,7 +85,7 @@ void ChanllegeTypeScene::initHardGameData() {
 void ChanllegeTypeScene::pushBackContainer(ShapeContainer* figure) {
     if (!figure)
         return;
-    figure->_touchMode = ShapeContainer::kTouchModeChallengePlay;
+    figure->setTouchMode(ShapeContainer::TouchMode::ChallengePlay);
     FigureScene::pushBackContainer(figure);
 }
 
@@ -155,10 +155,10 @@ void ChanllegeTypeScene::initTimerBar(float seconds) {
 
 void ChanllegeTypeScene::updateGameData(float) {
     ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
-    if (!figure || figure->_fillStarted)
+    if (!figure || figure->isFillStarted())
         return;
     figure->clearAllShapesColor();
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
 }
 
 void ChanllegeTypeScene::readGo() {
@@ -175,7 +175,7 @@ void ChanllegeTypeScene::checkColorFilledState(ShapeContainer* figure, bool) {
         log("_parentContainer can not nil");
         return;
     }
-    if (figure->_paintCount >= static_cast<int>(figure->pieces().size()) &&
+    if (figure->getPaintCount() >= static_cast<int>(figure->pieces().size()) &&
         figure->isColorFilledRight())
         showGoodResultPopupDlg();
 }
@@ -183,7 +183,7 @@ void ChanllegeTypeScene::checkColorFilledState(ShapeContainer* figure, bool) {
 void ChanllegeTypeScene::onButtonPressed(int tag) {
     if (tag == kTagDone) {
         ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
-        if (!figure || !figure->_fillStarted)
+        if (!figure || !figure->isFillStarted())
             return;
         if (figure->isColorFilledRight())
             showGoodResultPopupDlg();
@@ -191,7 +191,7 @@ void ChanllegeTypeScene::onButtonPressed(int tag) {
             showBadResultPopupDlg();
     } else if (tag == kTagBack) {
         ShapeContainer* figure = getShapeContainerByIndex(currentIndex);
-        bool playing = (figure && figure->_fillStarted) ||
+        bool playing = (figure && figure->isFillStarted()) ||
                        (timerBar && timerBar->getState() == TimerBar::TIMER_STATE_RUNNING);
         if (playing)
             showPromptPopupDlg();

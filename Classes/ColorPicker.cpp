@@ -26,6 +26,7 @@ Menu* build(Size visibleSize, Vec2 visibleOrigin, const std::function<void(Ref*)
         if (!item)
             continue;
         item->setTag(kFirstTag + i);
+        item->setAccessKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + i));
         if (i == 0)
             redWidth = item->getContentSize().width;
         menu->addChild(item);

@@ -44,9 +44,11 @@ MenuItem* taggedButton(const char* normal, const char* pressed, const char* disa
 
 void addDoneAndBackButtons(BaseScene& scene, int doneTag, int backTag, MenuItem::Callback onClick) {
     std::string done = gameImage("done.png"), pressed = gameImage("done_selected.png");
-    placeInCorner(scene,
-                  taggedButton(done.c_str(), pressed.c_str(), done.c_str(), doneTag, onClick),
-                  Corner::BottomRight, 0);
+    MenuItem* doneButton = placeInCorner(
+        scene, taggedButton(done.c_str(), pressed.c_str(), done.c_str(), doneTag, onClick),
+        Corner::BottomRight, 0);
+    if (doneButton)
+        doneButton->setAccessKey(KeyCode::D);
     placeInCorner(
         scene, taggedButton("back.png", "back_selected.png", "back_selected.png", backTag, onClick),
         Corner::TopRight, 0);

@@ -1,8 +1,7 @@
 #include "FigureSymbols.h"
 
-#include "ShapeContainer.h"
+#include "ShapeSprite.h"
 #include "SymbolBadge.h"
-#include "TapPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,26 +21,26 @@ constexpr float kSampleSpacing = 2;
 
 } // namespace
 
-std::optional<Placement> placement(const ShapeSprite& piece) {
-    std::optional<tap_point::Target> target = tap_point::search(piece);
-    if (!target)
-        return std::nullopt;
+std::optional<Placement> placement(const tap_point::Target& target) {
     // The clearance is a city-block distance: the circle inside that diamond is 1/sqrt(2) of it.
-    float radius = (target->clearance - kSampleSpacing) / std::sqrt(2.0f);
+    float radius = (target.clearance - kSampleSpacing) / std::sqrt(2.0f);
     if (!(radius >= 1))
         return std::nullopt;
-    return Placement{target->point, radius};
+    return Placement{target.point, radius};
 }
 
-void attach(ShapeContainer& figure) {
+void attach(Node& figure, const std::vector<ShapeSprite*>& pieces) {
     Affine world = figure.nodeToWorldTransform();
     float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
     if (!(scale > 0))
         return;
-    for (ShapeSprite* piece : figure.pieces()) {
+    for (ShapeSprite* piece : pieces) {
         if (piece->_symbolBadge)
             continue;
-        std::optional<Placement> place = placement(*piece);
+        std::optional<tap_point::Target> target = piece->tapTarget();
+        std::optional<Placement> place;
+        if (target)
+            place = placement(*target);
         if (!place)
             continue; // a piece no touch reaches shows no symbol either
         float radius = std::min(place->radius, kLargestRadius * scale);
@@ -51,13 +50,8 @@ void attach(ShapeContainer& figure) {
         badge->setPosition(figure.convertToNodeSpace(place->centre));
         figure.addChild(badge, kBadgeZOrder);
         piece->_symbolBadge = badge;
-        refresh(*piece);
+        badge->showSymbol(color_symbols::symbolOfTint(piece->getColor()));
     }
-}
-
-void refresh(ShapeSprite& piece) {
-    if (piece._symbolBadge)
-        piece._symbolBadge->showSymbol(color_symbols::symbolOfTint(piece.getColor()));
 }
 
 } // namespace figure_symbols

@@ -3,29 +3,30 @@
 // large as the piece's own region there allows, above every piece so nothing covers it. Badges take
 // no touches, so a touch reaches the same piece with or without them.
 
-#include "engine/core/Geometry.h"
+#include "TapPoint.h"
 
 #include <optional>
+#include <vector>
 
-class ShapeContainer;
+namespace engine {
+class Node;
+}
 class ShapeSprite;
 
 namespace figure_symbols {
 
-// Gives every piece of `figure` that has none a badge showing the symbol of the colour it shows.
+// Gives every piece of `pieces` that has none a badge, a child of `figure` (the node holding the
+// pieces), showing the symbol of the colour it shows; the piece keeps it up to date from then on.
 // Call once the figure sits where it is drawn: the places are worked out in its own space then.
-void attach(ShapeContainer& figure);
+void attach(engine::Node& figure, const std::vector<ShapeSprite*>& pieces);
 
-// Shows the symbol of the colour `piece` shows now on its badge, if it has one.
-void refresh(ShapeSprite& piece);
-
-// Where a piece's badge goes: its tap point, and a circle around it inside the region where the
-// piece is the topmost opaque piece of its figure, in design units. Nothing for a piece no touch
-// reaches, or whose region has no room.
+// Where a piece's badge goes, from the piece's tap target: its tap point, and a circle around it
+// inside the region where the piece is the topmost opaque piece of its figure, in design units.
+// Nothing for a region with no room.
 struct Placement {
     engine::Vec2 centre;
     float radius;
 };
-std::optional<Placement> placement(const ShapeSprite& piece);
+std::optional<Placement> placement(const tap_point::Target& target);
 
 } // namespace figure_symbols

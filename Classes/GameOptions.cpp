@@ -35,6 +35,15 @@ void setDefaultLanguage(Language language) {
     defaultLanguage = language;
 }
 
+Language languageFor(const std::vector<std::string>& preferred) {
+    if (preferred.empty())
+        return Language::Chinese;
+    const std::string& first = preferred.front();
+    bool chinese = first.size() >= 2 && (first[0] == 'z' || first[0] == 'Z') &&
+                   (first[1] == 'h' || first[1] == 'H');
+    return chinese ? Language::Chinese : Language::English;
+}
+
 void logUnknownValues() {
     float symbols = game_settings::read(kColorSymbolsKey);
     if (symbols != 0.0f && symbols != kSymbolsShown)

@@ -1,7 +1,11 @@
 #pragma once
 // The two display options: colour symbols on the pieces and the swatches, and the language of
 // every text. Each lives under its own key of the store, written at once and read at the moment of
-// use; an absent key means off and Chinese, so a store written before the options reads as it did.
+// use; an absent key means off and the default language (Chinese unless the platform names the
+// player's), so a store written before the options reads as it did.
+
+#include <string>
+#include <vector>
 
 enum class Language { Chinese, English };
 
@@ -24,8 +28,11 @@ Language language();
 void setLanguage(Language language);
 
 // The language of a player who has not chosen one: Chinese unless the platform says otherwise
-// before launch (the web, from the browser's preferred languages). Not stored.
+// before launch (the browser's preferred languages, the desktop's locale). Not stored.
 void setDefaultLanguage(Language language);
+// The default for the player's languages, most preferred first (language tags or locale names):
+// Chinese for one starting "zh", English for any other, Chinese when there are none.
+Language languageFor(const std::vector<std::string>& preferred);
 
 // One log line for each key that holds a value the game does not know. Called at launch.
 void logUnknownValues();

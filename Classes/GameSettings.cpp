@@ -67,6 +67,27 @@ int thumbPercent(TimeRange range, float value) {
     return static_cast<int>(p);
 }
 
+int percentAfterStep(TimeRange range, int percent, float seconds) {
+    // Half a grid step of slack: the grid values are tenths narrowed to float.
+    float target = sliderValue(range, percent) + seconds;
+    constexpr float kSlack = 0.05f;
+    if (seconds > 0) {
+        for (int p = percent + 1; p <= 100; ++p)
+            if (sliderValue(range, p) >= target - kSlack)
+                return p;
+        return 100;
+    }
+    for (int p = percent - 1; p >= 0; --p)
+        if (sliderValue(range, p) <= target + kSlack) {
+            // The lowest percentage showing that time, so the next step up starts from it.
+            float shown = sliderValue(range, p);
+            while (p > 0 && sliderValue(range, p - 1) == shown)
+                --p;
+            return p;
+        }
+    return 0;
+}
+
 float baseWeight(float memoriseTime) {
     if (memoriseTime <= 1)
         return 4;

@@ -33,6 +33,9 @@ float seed(const char* key, float fallback);
 float sliderValue(TimeRange range, int percent);
 // Where the thumb starts for `value`, clamped to 0..100.
 int thumbPercent(TimeRange range, float value);
+// The nearest percentage whose time lies `seconds` (signed) away from the time at `percent` or
+// beyond, within 0..100: a keyboard step of the slider.
+int percentAfterStep(TimeRange range, int percent, float seconds);
 
 // Score weight: 4, 3, 2 or 1 for the memorise time, plus 1, 0.5 or 0 for the fill time.
 float baseWeight(float memoriseTime);

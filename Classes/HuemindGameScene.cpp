@@ -59,9 +59,9 @@ void HuemindGameScene::initColorMenu() {
 void HuemindGameScene::onButtonPressed(int tag) {
     if (tag == kTagDone) {
         auto* figure = dynamic_cast<ShapeContainer*>(getChildByName(kFigureName));
-        if (!figure || !figure->_fillStarted)
+        if (!figure || !figure->isFillStarted())
             return;
-        figure->_fillStarted = false;
+        figure->setFillStarted(false);
         if (HuemindResultScene* result = HuemindResultScene::create()) {
             result->sourceContainer = figure;
             Director::instance().pushScene(result);

@@ -80,7 +80,7 @@ void HuemindResultScene::onEnter() {
     Size laidOut = sourceContainer->getContentSize();
     float scale = 0.5f * std::min({1.0f, w / laidOut.width, h / laidOut.height});
     for (ShapeContainer* copy : {referenceContainer, answerContainer}) {
-        copy->_touchMode = ShapeContainer::kTouchModeReview;
+        copy->setTouchMode(ShapeContainer::TouchMode::Review);
         copy->setScale(scale);
         copy->setIgnoreAnchorPointForPosition(false);
         copy->setAnchorPoint({0.5f, 0.5f});

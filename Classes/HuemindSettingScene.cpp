@@ -127,6 +127,10 @@ void HuemindSettingScene::addSlider(settings::TimeRange range, float value, int 
     slider->setPosition({visibleSize.width / 2, base + rowsAboveBase * rowGap});
     slider->addEventListener(
         [this](Ref* sender, SliderEvent type) { onTimeSliderEvent(sender, type); });
+    // Keys step by the shown tenth of a second, Page Up and Down by a second.
+    slider->setKeyStep([range](int percent, int direction, bool large) {
+        return settings::percentAfterStep(range, percent, direction * (large ? 1.0f : 0.1f));
+    });
     // Placing the thumb is not a change by the player: no event, no write.
     slider->setPercent(settings::thumbPercent(range, value));
     slider->setTag(tag);

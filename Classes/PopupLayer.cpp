@@ -121,6 +121,12 @@ bool PopupLayer::addButton(const std::string& normalImage, const std::string& pr
     return true;
 }
 
+Node* PopupLayer::focusDefault() const {
+    if (!MenuButton || MenuButton->getChildren().empty())
+        return nullptr;
+    return MenuButton->getChildren().back().get();
+}
+
 void PopupLayer::onEnter() {
     ColorLayer::onEnter();
     if (MenuButton && MenuButton->getParent())
@@ -140,6 +146,13 @@ void PopupLayer::onEnter() {
     panel->setContentSize(dialogSize);
     panel->setPosition(windowCentre(*this));
     addChild(panel, 0, 0);
+    // With less motion asked for the panel stands at full size the whole time; its contents
+    // come when they would after the pop-in.
+    if (Director::instance().isMotionReduced()) {
+        panel->runAction(Sequence::create(
+            {DelayTime::create(kPopInSeconds), CallFunc::create([this] { backgroundFinish(); })}));
+        return;
+    }
     panel->runAction(Sequence::create({ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f),
                                        ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 1.0f),
                                        CallFunc::create([this] { backgroundFinish(); })}));

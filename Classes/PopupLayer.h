@@ -58,6 +58,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // The keyboard stays inside the dialog, starting on the last button of the row: the one that
+    // carries play on.
+    bool isFocusScope() const override { return true; }
+    engine::Node* focusDefault() const override;
     void describe(nlohmann::json& out) const override;
 
     static constexpr float kPopInSeconds = 0.5f;

@@ -65,7 +65,10 @@ void ReadyGo::updateView(float t) {
     } else {
         timeLabel->setString("Go!");
     }
-    // Each pulse lasts exactly one tick; the previous one has just ended.
+    // Each pulse lasts exactly one tick; the previous one has just ended. With less motion asked
+    // for, the digits just change.
+    if (Director::instance().isMotionReduced())
+        return;
     timeLabel->runAction(
         Sequence::create({ScaleTo::create(0.5f, 3.0f), ScaleTo::create(0.5f, 0.8f)}));
 }

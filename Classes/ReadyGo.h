@@ -10,6 +10,8 @@
 class ReadyGo : public engine::ColorLayer {
 public:
     static ReadyGo* createWithTotalTime(float seconds);
+    // It takes every touch while it counts: the keyboard reaches nothing below it either.
+    bool isFocusScope() const override { return true; }
 
     // Called once when the count has run out; assigned by the owner right after creation.
     std::function<void()> finishCallback;

@@ -85,7 +85,7 @@ ShapeContainer* ShapeContainer::createWithContainer(ShapeContainer* source) {
 
 const std::vector<ShapeSprite*>&
 ShapeContainer::fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces) {
-    log("--------***********---colors group---*********-----");
+    logRoutine("--------***********---colors group---*********-----");
     colourPass(pieces);
     return pieces;
 }
@@ -173,12 +173,31 @@ void ShapeContainer::showWithOriColor() {
 void ShapeContainer::onEnter() {
     Layer::onEnter();
     if (game_options::symbolsOn())
-        figure_symbols::attach(*this);
+        figure_symbols::attach(*this, pieces());
+}
+
+bool ShapeContainer::pieceTouched(ShapeSprite& piece, const Touch* touch) {
+    bool play = _touchMode == TouchMode::MemoryPlay || _touchMode == TouchMode::ChallengePlay;
+    if (play && !_fillStarted) {
+        _fillStarted = true;
+        clearAllShapesColor();
+        return true;
+    }
+    if (_touchMode == TouchMode::Review)
+        return true;
+    if (touch && !piece.takesTouchAt(touch->getLocation()))
+        return false;
+    piece.paintPicked();
+    if (piece._filledStateCallback) {
+        _paintCount += 1;
+        piece._filledStateCallback(this, piece.isFilledRightColor());
+    }
+    return true;
 }
 
 void ShapeContainer::describe(nlohmann::json& out) const {
     Layer::describe(out);
-    out["touchMode"] = _touchMode;
+    out["touchMode"] = static_cast<int>(_touchMode);
     out["fillStarted"] = _fillStarted;
     out["paintCount"] = _paintCount;
 }

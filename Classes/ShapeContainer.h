@@ -3,6 +3,7 @@
 // shares its original colour with a piece of its neighbour list.
 
 #include "ShapeSprite.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 
 #include <initializer_list>
@@ -10,9 +11,8 @@
 
 class ShapeContainer : public engine::Layer {
 public:
-    static constexpr int kTouchModeMemoryPlay = 150;
-    static constexpr int kTouchModeChallengePlay = 151;
-    static constexpr int kTouchModeReview = 152;
+    // What a touch on a piece does; the values are the ones dumps show.
+    enum class TouchMode { MemoryPlay = 150, ChallengePlay = 151, Review = 152 };
 
     // The pieces up to the first null, coloured at once and laid out in that order.
     static ShapeContainer* createWithItems(std::initializer_list<ShapeSprite*> pieces);
@@ -40,10 +40,25 @@ public:
     void onEnter() override;
     void describe(nlohmann::json& out) const override;
 
-    int _paintCount = 0;
-    bool _fillStarted = false;
-    int _touchMode = kTouchModeMemoryPlay;
+    TouchMode getTouchMode() const { return _touchMode; }
+    void setTouchMode(TouchMode mode) { _touchMode = mode; }
+    // Whether the player paints now: before that, a touch on a piece only whitens the figure.
+    bool isFillStarted() const { return _fillStarted; }
+    void setFillStarted(bool started) { _fillStarted = started; }
+    // The pieces painted since the figure was made, repaints included.
+    int getPaintCount() const { return _paintCount; }
+
+    // The touch rule's figure half, for a touch inside `piece`'s box or, with no touch, a key press
+    // on the focused piece: in play before the fill starts it starts it and whitens the figure; in
+    // review it takes the touch and does nothing; otherwise a touch must land on the piece's drawn
+    // pixels, and the piece takes the picked colour. True when the touch is taken.
+    bool pieceTouched(ShapeSprite& piece, const engine::Touch* touch);
 
 protected:
     ShapeContainer() = default;
+
+private:
+    int _paintCount = 0;
+    bool _fillStarted = false;
+    TouchMode _touchMode = TouchMode::MemoryPlay;
 };

@@ -1,11 +1,9 @@
 #include "ShapeSprite.h"
 
-#include "FigureSymbols.h"
 #include "GameOptions.h"
 #include "GamePalette.h"
 #include "ShapeContainer.h"
 #include "SymbolBadge.h"
-#include "TapPoint.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -24,9 +22,9 @@ ShapeSprite::ShapeSprite() {
 }
 
 ShapeSprite::~ShapeSprite() {
-    log("------~ShapeSprite()----");
+    logRoutine("------~ShapeSprite()----");
     if (_pNewSprite) {
-        log("------_pNewSprite->release()----");
+        logRoutine("------_pNewSprite->release()----");
         _pNewSprite.reset();
     }
 }
@@ -74,7 +72,8 @@ void ShapeSprite::setShapeColor(const Color4F& color) {
 
 void ShapeSprite::setColor(Color3B color) {
     Sprite::setColor(color);
-    figure_symbols::refresh(*this);
+    if (_symbolBadge)
+        _symbolBadge->showSymbol(color_symbols::symbolOfTint(color));
 }
 
 void ShapeSprite::addTopologyObject(std::initializer_list<ShapeSprite*> pieces) {
@@ -110,34 +109,26 @@ bool ShapeSprite::isContainTouchLocation(const Touch& touch) const {
 bool ShapeSprite::onTouchBegan(Touch& touch, Event&) {
     if (!isContainTouchLocation(touch))
         return false;
+    if (_parentContainer)
+        return _parentContainer->pieceTouched(*this, &touch);
+    if (!takesTouchAt(touch.getLocation()))
+        return false;
+    paintPicked();
+    if (_filledStateCallback)
+        _filledStateCallback(nullptr, isFilledRightColor());
+    return true;
+}
 
-    ShapeContainer* figure = _parentContainer;
-    if (figure) {
-        bool play = figure->_touchMode == ShapeContainer::kTouchModeMemoryPlay ||
-                    figure->_touchMode == ShapeContainer::kTouchModeChallengePlay;
-        if (play && !figure->_fillStarted) {
-            figure->_fillStarted = true;
-            figure->clearAllShapesColor();
-            return true;
-        }
-        if (figure->_touchMode == ShapeContainer::kTouchModeReview)
-            return true;
-    }
-
+bool ShapeSprite::takesTouchAt(Vec2 world) {
     // The first pixel step keeps a copy of the frame it reads, never rebuilt afterwards.
     if (!_pNewSprite)
         _pNewSprite = Sprite::createWithSpriteFrame(getSpriteFrame());
-    if (touchAlphaAt(touch.getLocation()) == 0)
-        return false;
+    return touchAlphaAt(world) != 0;
+}
 
+void ShapeSprite::paintPicked() {
     if (_selectedColorCallback)
         setShapeColor(_selectedColorCallback());
-    if (_filledStateCallback) {
-        if (figure)
-            figure->_paintCount += 1;
-        _filledStateCallback(figure, isFilledRightColor());
-    }
-    return true;
 }
 
 uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
@@ -156,6 +147,36 @@ uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {
     return frame.frameAlpha(static_cast<int>(x), static_cast<int>(y));
 }
 
+// Keyboard play -------------------------------------------------------------------------------
+
+bool ShapeSprite::isFocusable() const {
+    if (!_parentContainer)
+        return false;
+    ShapeContainer::TouchMode mode = _parentContainer->getTouchMode();
+    return mode == ShapeContainer::TouchMode::MemoryPlay ||
+           mode == ShapeContainer::TouchMode::ChallengePlay;
+}
+
+bool ShapeSprite::keyPressed(KeyCode key) {
+    if (key != KeyCode::Enter && key != KeyCode::Space)
+        return false;
+    if (_parentContainer)
+        _parentContainer->pieceTouched(*this, nullptr);
+    return true;
+}
+
+Rect ShapeSprite::focusBounds() const {
+    Rect drawn = drawnBounds();
+    Affine world = nodeToWorldTransform() * Affine::translation(drawn.origin.x, drawn.origin.y);
+    return geometry::transformedBox(world, drawn.size);
+}
+
+Vec2 ShapeSprite::focusPoint() const {
+    if (auto p = tapPoint())
+        return *p;
+    return Node::focusPoint();
+}
+
 // What tests and dumps read -------------------------------------------------------------------
 
 uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {
@@ -172,13 +193,41 @@ uint8_t ShapeSprite::frameAlphaAt(Vec2 world) const {
     return frameAlpha(x, y);
 }
 
+std::optional<tap_point::Target> ShapeSprite::tapTarget() const {
+    // The pieces drawn above this one: its later siblings.
+    std::vector<const ShapeSprite*> above;
+    if (Node* parent = getParent()) {
+        bool after = false;
+        for (auto& sibling : parent->getChildren()) {
+            if (sibling.get() == this)
+                after = true;
+            else if (after)
+                if (auto* other = dynamic_cast<const ShapeSprite*>(sibling.get()))
+                    above.push_back(other);
+        }
+    }
+    Rect box = geometry::transformedBox(nodeToWorldTransform(), getContentSize());
+    return tap_point::search(box, [&](Vec2 p) {
+        return frameAlphaAt(p) > 0 &&
+               std::none_of(above.begin(), above.end(),
+                            [&](const ShapeSprite* s) { return s->frameAlphaAt(p) > 0; });
+    });
+}
+
+std::optional<Vec2> ShapeSprite::tapPoint() const {
+    std::optional<tap_point::Target> target = tapTarget();
+    if (!target)
+        return std::nullopt;
+    return target->point;
+}
+
 void ShapeSprite::describe(nlohmann::json& out) const {
     Sprite::describe(out);
     auto color = [](const Color4F& c) { return nlohmann::json{c.r, c.g, c.b, c.a}; };
     out["shapeColor"] = color(_shapeColor);
     out["oriColor"] = color(_shapeOriColor);
     out["frame"] = getName();
-    if (auto p = tap_point::find(*this))
+    if (auto p = tapPoint())
         out["tapPoint"] = {p->x, p->y};
     else
         out["tapPoint"] = nullptr;

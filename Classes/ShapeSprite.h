@@ -2,11 +2,13 @@
 // One flat shape piece of a figure: a sprite-sheet frame tinted with the colour it shows, the
 // colour it is meant to have, the neighbours it must differ from, and its own touch rule.
 
+#include "TapPoint.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class ShapeContainer;
@@ -49,7 +51,13 @@ public:
     // The untransformed bounds in anchor-relative space.
     engine::Rect atlasRect() const;
     bool isContainTouchLocation(const engine::Touch& touch) const;
+    // The touch rule: a touch inside the box goes to the figure's rule (ShapeContainer::
+    // pieceTouched); a piece outside a figure takes one on its drawn pixels and is painted.
     virtual bool onTouchBegan(engine::Touch& touch, engine::Event& event);
+    // The pixel step of the rule: whether a touch at `world`, inside the box, lands on this piece.
+    bool takesTouchAt(engine::Vec2 world);
+    // Takes the colour the picker holds, when the piece has a picker.
+    void paintPicked();
 
     // The alpha of this piece's frame under a design-space point (0 outside the frame), read from
     // the texture without drawing; where a touch reaches a piece is in TapPoint.h.
@@ -58,6 +66,17 @@ public:
     // the frame kept at the first read (this piece's frame before that), with the point's rounding
     // at the frame's left and top edges clamped in.
     uint8_t touchAlphaAt(engine::Vec2 world) const;
+    // Where a scripted touch reaches this piece among the pieces drawn above it in its parent
+    // (TapPoint.h); nothing when no touch does.
+    std::optional<tap_point::Target> tapTarget() const;
+    std::optional<engine::Vec2> tapPoint() const;
+
+    // In play the keyboard reaches the piece, and Enter or Space on it does what a tap does.
+    bool isFocusable() const override;
+    bool keyPressed(engine::KeyCode key) override;
+    // The ring goes around the drawn part; order and arrows measure from the tap point.
+    engine::Rect focusBounds() const override;
+    engine::Vec2 focusPoint() const override;
 
     void describe(nlohmann::json& out) const override;
 

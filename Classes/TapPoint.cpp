@@ -13,23 +13,6 @@ constexpr float kStep = 2.0f;          // design units between samples
 constexpr int kMaxSamples = 1'000'000; // a piece scaled beyond reason is not searched
 constexpr int kFar = 1 << 20;          // "no unowned sample found yet"
 
-// The pieces drawn above this one within its figure: its later siblings.
-std::vector<const ShapeSprite*> piecesAbove(const ShapeSprite& piece) {
-    std::vector<const ShapeSprite*> above;
-    Node* parent = piece.getParent();
-    if (!parent)
-        return above;
-    bool after = false;
-    for (auto& sibling : parent->getChildren()) {
-        if (sibling.get() == &piece)
-            after = true;
-        else if (after)
-            if (auto* other = dynamic_cast<const ShapeSprite*>(sibling.get()))
-                above.push_back(other);
-    }
-    return above;
-}
-
 // Samples of the box at the centres of kStep cells, each holding its distance, in cells, to the
 // nearest sample the piece does not own.
 struct Grid {
@@ -44,24 +27,17 @@ struct Grid {
 };
 
 // Owned samples start far, the others at 0.
-bool markOwnedSamples(const ShapeSprite& piece, Grid& grid) {
-    // The design-space box around the piece's transformed content box.
-    Rect box = geometry::transformedBox(piece.nodeToWorldTransform(), piece.getContentSize());
+bool markOwnedSamples(Rect box, const std::function<bool(Vec2)>& owns, Grid& grid) {
     grid.minX = box.minX();
     grid.minY = box.minY();
     grid.cols = static_cast<int>(box.size.width / kStep) + 1;
     grid.rows = static_cast<int>(box.size.height / kStep) + 1;
     if (grid.cols <= 0 || grid.rows <= 0 || grid.cols * grid.rows > kMaxSamples)
         return false;
-    std::vector<const ShapeSprite*> above = piecesAbove(piece);
     grid.distance.assign(static_cast<std::size_t>(grid.cols) * grid.rows, 0);
     for (int row = 0; row < grid.rows; ++row)
         for (int col = 0; col < grid.cols; ++col) {
-            Vec2 p = grid.pointAt(col, row);
-            bool owned = piece.frameAlphaAt(p) > 0 &&
-                         std::none_of(above.begin(), above.end(),
-                                      [&](const ShapeSprite* s) { return s->frameAlphaAt(p) > 0; });
-            grid.at(col, row) = owned ? kFar : 0;
+            grid.at(col, row) = owns(grid.pointAt(col, row)) ? kFar : 0;
         }
     return true;
 }
@@ -107,19 +83,12 @@ std::optional<Target> deepestSample(Grid& grid) {
 
 } // namespace
 
-std::optional<Target> search(const ShapeSprite& piece) {
+std::optional<Target> search(Rect box, const std::function<bool(Vec2)>& owns) {
     Grid grid;
-    if (!markOwnedSamples(piece, grid))
+    if (!markOwnedSamples(box, owns, grid))
         return std::nullopt;
     measureDistances(grid);
     return deepestSample(grid);
-}
-
-std::optional<Vec2> find(const ShapeSprite& piece) {
-    std::optional<Target> target = search(piece);
-    if (!target)
-        return std::nullopt;
-    return target->point;
 }
 
 } // namespace tap_point

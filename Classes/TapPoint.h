@@ -3,8 +3,9 @@
 // not the topmost opaque piece of its figure. Dumps and tests use it to play; play itself never
 // does.
 
-#include "ShapeSprite.h"
+#include "engine/core/Geometry.h"
 
+#include <functional>
 #include <optional>
 
 namespace tap_point {
@@ -14,8 +15,8 @@ struct Target {
     float clearance = 0; // city-block design units from the point to the nearest spot not owned
 };
 
-// Nothing when the piece is nowhere the topmost opaque piece.
-std::optional<Target> search(const ShapeSprite& piece);
-std::optional<engine::Vec2> find(const ShapeSprite& piece);
+// The search over `box`, the design-space box around the piece, where `owns` says whether the
+// piece is the topmost opaque piece of its figure at a design point. Nothing when it is nowhere.
+std::optional<Target> search(engine::Rect box, const std::function<bool(engine::Vec2)>& owns);
 
 } // namespace tap_point

@@ -85,12 +85,12 @@ void BM_TapD5Piece(benchmark::State& state) {
         state.SkipWithError("no figure");
         return;
     }
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
     scene->addChild(figure);
     std::vector<Vec2> taps;
     for (auto& child : figure->getChildren())
         if (auto* piece = dynamic_cast<ShapeSprite*>(child.get()))
-            if (auto p = tap_point::find(*piece))
+            if (auto p = piece->tapPoint())
                 taps.push_back(*p);
     Image frame;
     director.render(frame);

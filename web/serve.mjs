@@ -1,6 +1,8 @@
 // A small static file server for build-web/ on the loopback address, for playing and testing:
 //   node web/serve.mjs [DIR] [--port N]     (default DIR build-web, port 8080; 0 picks a free one)
-// Only files inside DIR are served, only to GET and HEAD, with no directory listings.
+// Only files inside DIR are served (none through a symbolic link that leads out of it), only to
+// GET and HEAD, with no directory listings, and only to requests addressed to this server: a Host
+// header naming another one (a page elsewhere whose name was pointed at 127.0.0.1) is refused.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -20,7 +22,14 @@ const TYPES = {
 // Resolves to { server, url } once listening.
 export function serve(root, port = 0) {
   const base = path.resolve(root);
+  const realBase = fs.realpath(base).catch(() => base);
+  const inside = (file, folder) => file === folder || file.startsWith(folder + path.sep);
   const server = createServer(async (request, response) => {
+    const listening = server.address().port;
+    if (![`127.0.0.1:${listening}`, `localhost:${listening}`].includes(request.headers.host)) {
+      response.writeHead(421, { 'Content-Type': 'text/plain' }).end('not this server\n');
+      return;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -34,17 +43,21 @@ export function serve(root, port = 0) {
     }
     if (name.endsWith('/'))
       name += 'index.html';
-    const file = path.resolve(base, `.${name}`);
-    if (file !== base && !file.startsWith(base + path.sep)) {
+    const asked = path.resolve(base, `.${name}`);
+    if (!inside(asked, base)) {
       response.writeHead(404).end();
       return;
     }
     try {
+      // The file itself, links followed: it must still lie in the site.
+      const file = await fs.realpath(asked);
+      if (!inside(file, await realBase))
+        throw new Error('outside the site');
       const stat = await fs.stat(file);
       if (!stat.isFile())
         throw new Error('not a file');
       response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': TYPES[path.extname(asked)] || 'application/octet-stream',
         'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
       });

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 
+#include <limits>
+
 namespace engine {
 
 Director& Director::of(Stage& stage) {
@@ -24,6 +26,18 @@ bool Director::openView(const std::string& title) {
 // Resolution ----------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return; // no surface to draw for
+    if (!fitsImageLimits(width, height)) {
+        if (!frameRefused_)
+            logf("director: a %d x %d frame is past the largest the engine draws (%d pixels a "
+                 "side, %zu MiB); the frame stays %d x %d",
+                 width, height, kMaxImageSide, kMaxImageBytes >> 20, getFrameWidth(),
+                 getFrameHeight());
+        frameRefused_ = true;
+        return;
+    }
+    frameRefused_ = false;
     if (stage_.resolution().setFrameSize(width, height))
         stage_.damage().invalidateAll();
 }
@@ -83,6 +97,12 @@ bool Director::startSceneChange(Scene* scene, const char* change) {
 }
 
 void Director::replaceScene(Scene* scene) {
+    Ptr<Scene> cut; // the incoming scene of a transition skipped for reduced motion
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene);
+        transition && reducedMotion_ && transition->getInScene()) {
+        cut = transition->getInScene();
+        scene = cut.get();
+    }
     if (!startSceneChange(scene, "replaceScene"))
         return;
     Ptr<Scene> old = stack_.back();
@@ -158,11 +178,14 @@ void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
     // Nothing is playable while scenes change.
     if (isTransitioning())
         return;
+    focus_.pointerUsed();
     stage_.events().dispatchTouch(getRunningScene(), phase, design);
 }
 
 void Director::handleKey(KeyCode key, bool pressed) {
     if (isTransitioning())
+        return;
+    if (focus_.handleKey(getRunningScene(), key, pressed))
         return;
     stage_.events().dispatchKey(getRunningScene(), key, pressed);
 }
@@ -178,6 +201,15 @@ void Director::advance(float dt) {
     stage_.releasePool().drain();
 }
 
+double Director::secondsUntilDue() const {
+    if (!animating_ || ended_)
+        return std::numeric_limits<double>::infinity();
+    if (isTransitioning() || stage_.actions().hasActive() || stage_.textures().hasPending() ||
+        stage_.damage().generation() != drawnGeneration_)
+        return 0;
+    return stage_.scheduler().secondsUntilDue();
+}
+
 bool Director::render(Image& frame) {
     damage::Tracker& damage = stage_.damage();
     bool resized = frame.width != getFrameWidth() || frame.height != getFrameHeight();
@@ -185,6 +217,7 @@ bool Director::render(Image& frame) {
         frame = Image(getFrameWidth(), getFrameHeight());
     bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
     bool transitioning = isTransitioning();
+    focus_.sync(getRunningScene(), transitioning);
     if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
@@ -232,6 +265,7 @@ void Director::drawScene(Image& frame, PixelRect region) const {
 }
 
 void Director::reset() {
+    focus_ = KeyFocus();
     stage_.events().cancelTouch();
     completeTransition();
     while (!stack_.empty()) {

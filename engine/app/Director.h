@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Image.h"
+#include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 
@@ -24,6 +25,9 @@ public:
     Platform* getPlatform() const { return platform_; }
     bool hasView() const { return platform_ && platform_->hasSurface(); }
     bool openView(const std::string& title);
+    // A size past the largest picture the engine allocates (fitsImageLimits, Image.h) keeps the
+    // frame size it had (first 960 x 640), with the scene placed in it as before; said once in
+    // the log until a size that fits comes back.
     void setFrameSize(int width, int height);
     int getFrameWidth() const { return resolution().frameWidth(); }
     int getFrameHeight() const { return resolution().frameHeight(); }
@@ -41,6 +45,20 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
+    // The player's wish for less motion (the system's setting, or --reduced-motion): a scene
+    // change given a transition cuts to its incoming scene, and the game calms its own
+    // animations; how long anything takes stays the same.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    bool isMotionReduced() const { return reducedMotion_; }
+
+    // The player's languages as the platform reports them before launch, most preferred first
+    // (locale names or language tags as the platform has them); none when it knows no player's
+    // wish. The game picks its language from them while the player has chosen none.
+    void setPreferredLanguages(std::vector<std::string> languages) {
+        languages_ = std::move(languages);
+    }
+    const std::vector<std::string>& getPreferredLanguages() const { return languages_; }
+
     // The scene stack.
     void runWithScene(Scene* scene);
     // Replaces the running scene; pass a transition to animate the change.
@@ -56,8 +74,17 @@ public:
     // Frame steps, called by the platform loop in this order.
     void handleTouch(TouchPhase phase, float pixelX, float pixelY); // window pixels, y down
     void handleTouchInDesign(TouchPhase phase, Vec2 design);
+    // The focus is offered each key first (engine/scene/KeyFocus.h), the scene's key listeners
+    // what it leaves.
     void handleKey(KeyCode key, bool pressed);
+    KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
+    // Game seconds until a step could change anything: 0 while anything moves or waits to be
+    // drawn (a transition, an action, a per-frame update, an image load, a change not yet
+    // rendered), else the nearest timer's; infinity when nothing waits on time (also while the
+    // animation is stopped: time stands still). Steps before then change nothing but the clocks,
+    // so a real-time loop may sleep until then or until input comes.
+    double secondsUntilDue() const;
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
     // changed and the frame was left as it was.
@@ -91,10 +118,14 @@ private:
     void drawScene(Image& frame, PixelRect region) const;
 
     Stage& stage_;
+    KeyFocus focus_;
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;
+    bool reducedMotion_ = false;
+    std::vector<std::string> languages_;
     bool ended_ = false;
+    bool frameRefused_ = false; // the last size asked for was past the limits, and logged
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;
     double time_ = 0;

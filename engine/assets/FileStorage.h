@@ -48,22 +48,29 @@ public:
     }
     // Replaces the file at `path` with `content` so that a crash at any moment leaves the old or
     // the new content, never a mixture, and the new content is kept when the call returns. With
-    // `keepBackup` the content being replaced becomes backupPathOf(path). On failure logs why,
-    // leaves `path` as it was and returns false.
-    virtual bool replace(const std::string& path, std::string_view content, bool keepBackup) = 0;
+    // `keepBackup` the content being replaced becomes backupPathOf(path). On failure sets `why`,
+    // leaves `path` as it was and returns false; the caller decides what to log, so that storage
+    // refusing every write (a full disk) is not reported at every slider step.
+    virtual bool replace(const std::string& path, std::string_view content, bool keepBackup,
+                         std::string& why) = 0;
     // Keeps the file at `path` under a name beside it that nothing uses (it need not stay at
-    // `path`) and returns that name; empty when it cannot. By default the bytes are copied to
-    // damagedPathOf(path).
-    virtual std::string setAside(const std::string& path) {
+    // `path`) and returns that name; empty, with `why`, when it cannot. `note` may tell what the
+    // log should add (what was kept, when not all of it could be). By default the bytes are
+    // copied to damagedPathOf(path).
+    virtual std::string setAside(const std::string& path, std::string& why, std::string& note) {
+        (void)note;
         StoredFile file = read(path);
         std::string aside = damagedPathOf(path);
         std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-        if (file.status != StoredFile::Status::Found || !replace(aside, bytes, false))
+        if (file.status != StoredFile::Status::Found || !replace(aside, bytes, false, why))
             return {};
         return aside;
     }
-    // Waits for, then holds, the lock that other processes writing `path` take too, until the
-    // returned object goes. By default there are no other processes: nothing to wait for.
+    // Holds the lock that other processes writing `path` take too, until the returned object
+    // goes. Nothing when it is not to be had now: another process has held it longer than the
+    // storage waits (a fraction of a second; the storage logs that once), or the storage takes
+    // it later and then calls KeyValueStore::flush() itself. The caller keeps what it meant to
+    // write for its next write. By default there are no other processes: nothing to wait for.
     virtual std::unique_ptr<FileLock> lock(const std::string&) {
         return std::make_unique<FileLock>();
     }

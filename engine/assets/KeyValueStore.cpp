@@ -3,6 +3,8 @@
 #include "engine/assets/FileStorage.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -57,6 +59,10 @@ Loaded load(const std::string& path, std::string_view magic, bool quiet = false)
 
 void KeyValueStore::setMagic(std::string magic) {
     magic_ = std::move(magic);
+}
+
+void KeyValueStore::setHighestKeys(std::set<std::string> keys) {
+    highestKeys_ = std::move(keys);
 }
 
 bool KeyValueStore::open(const std::string& path) {
@@ -117,9 +123,61 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
     save();
 }
 
-void KeyValueStore::flush() {
-    if (!pending_.empty())
+bool KeyValueStore::flush() {
+    return pending_.empty() || save();
+}
+
+namespace {
+
+// `a` is a higher value than `b`; a value that is not finite is no height at all.
+bool higher(float a, float b) {
+    return std::isfinite(a) && (a > b || !std::isfinite(b));
+}
+
+} // namespace
+
+bool KeyValueStore::storedWins(const std::string& key, float stored, float mine) const {
+    return highestKeys_.count(key) != 0 && higher(stored, mine);
+}
+
+bool KeyValueStore::reload() {
+    if (!writable_)
+        return false;
+    Loaded now = load(path_, magic_, true);
+    if (now.found != Found::Good)
+        return false; // nothing newer to take; the next write deals with what is there
+    StoreValues fresh = std::move(now.values);
+    bool raise = false;
+    for (const auto& [key, mine] : values_) {
+        auto stored = fresh.find(key);
+        if (pending_.count(key)) {
+            fresh[key] = mine;
+        } else if (highestKeys_.count(key) &&
+                   (stored == fresh.end() || higher(mine, stored->second))) {
+            // Lowered by a writer that did not see ours (a tab without a cross-tab lock).
+            fresh[key] = mine;
+            pending_[key] = mine;
+            raise = true;
+        }
+    }
+    bool changed =
+        fresh.size() != values_.size() ||
+        !std::equal(fresh.begin(), fresh.end(), values_.begin(), [](auto& a, auto& b) {
+            return a.first == b.first && std::memcmp(&a.second, &b.second, sizeof a.second) == 0;
+        });
+    values_ = std::move(fresh);
+    if (raise)
         save();
+    return changed;
+}
+
+void KeyValueStore::reportFailure(const std::string& why) {
+    // Said once: storage that refuses (a full disk, a browser without storage) refuses again
+    // at every slider step.
+    if (!failureReported_)
+        logf("store: cannot write '%s': %s; the values stay in memory until a write succeeds",
+             path_.c_str(), why.c_str());
+    failureReported_ = true;
 }
 
 bool KeyValueStore::save() {
@@ -129,42 +187,50 @@ bool KeyValueStore::save() {
     // Another instance of the game may have written since: under the lock, start from what the
     // file holds now and change only the keys changed here.
     std::unique_ptr<FileLock> lock = storage.lock(path_);
+    if (!lock)
+        return false; // not to be had now: the values wait in memory for the next write
     Loaded now = load(path_, magic_, failureReported_);
+    std::string why;
     bool written = false;
     if (now.found == Found::NotAFile) {
-        if (!failureReported_)
-            logf("store: '%s' is no longer a file; values stay in memory", path_.c_str());
+        why = "it is no longer a file";
     } else {
-        if (now.found == Found::Good)
-            values_ = std::move(now.values);
-        for (const auto& [key, value] : pending_)
-            values_[key] = value;
-        written = now.found != Found::Damaged || keepDamagedAside();
+        if (now.found == Found::Good) {
+            StoreValues merged = std::move(now.values);
+            for (const auto& [key, value] : pending_) {
+                auto stored = merged.find(key);
+                if (stored == merged.end() || !storedWins(key, stored->second, value))
+                    merged[key] = value;
+            }
+            values_ = std::move(merged);
+        }
+        written = now.found != Found::Damaged || keepDamagedAside(why);
         // Only a good file may become the backup.
-        written = written &&
-                  storage.replace(path_, encodeStore(values_, magic_), now.found == Found::Good);
-        // Said once: storage that refuses (a full disk, a browser without storage) refuses again
-        // at every slider step.
-        if (!written && !failureReported_)
-            logf("store: the values stay in memory until a write to '%s' succeeds", path_.c_str());
+        written = written && storage.replace(path_, encodeStore(values_, magic_),
+                                             now.found == Found::Good, why);
     }
-    failureReported_ = !written;
-    if (written)
-        pending_.clear();
-    return written;
+    if (!written) {
+        reportFailure(why);
+        return false;
+    }
+    if (failureReported_)
+        logf("store: '%s' is written again; nothing kept in memory was lost", path_.c_str());
+    failureReported_ = false;
+    pending_.clear();
+    return true;
 }
 
 // Whatever an unreadable store holds may still be worth something to its owner (a best score
 // behind a permission, a file a tool half wrote): never write over it.
-bool KeyValueStore::keepDamagedAside() {
-    std::string aside = platformFileStorage().setAside(path_);
+bool KeyValueStore::keepDamagedAside(std::string& why) {
+    std::string note;
+    std::string aside = platformFileStorage().setAside(path_, why, note);
     if (aside.empty()) {
-        if (!failureReported_)
-            logf("store: cannot keep the unreadable '%s' aside, so it is not written over",
-                 path_.c_str());
+        why = "the unreadable file cannot be kept aside (" + why + "), so it is not written over";
         return false;
     }
-    logf("store: kept the unreadable '%s' as '%s'", path_.c_str(), aside.c_str());
+    logf("store: kept the unreadable '%s' as '%s'%s%s", path_.c_str(), aside.c_str(),
+         note.empty() ? "" : "; ", note.c_str());
     return true;
 }
 

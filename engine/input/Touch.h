@@ -43,7 +43,29 @@ private:
     Node* owner_ = nullptr;
 };
 
-enum class KeyCode { Unknown, Back, Enter, Space };
+// Back is the platform's back key; BackTab is Tab with Shift held.
+enum class KeyCode {
+    Unknown,
+    Back,
+    Enter,
+    Space,
+    Tab,
+    BackTab,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    D
+};
 
 class KeyListener : public Ref {
 public:

@@ -45,6 +45,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -72,16 +74,32 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return {options, {}};
 }
 
+std::vector<std::string> localeLanguages(const std::function<const char*(const char*)>& env) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = env(name);
+        if (!value || !*value)
+            continue;
+        std::string locale = value;
+        if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+            return {};
+        return {locale};
+    }
+    return {};
+}
+
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--size WxH] [--store FILE] [--assets DIR] [--script FILE|-]\n"
-           "  --headless      run without a window (virtual clock, one frame interval a frame)\n"
-           "  --size WxH      surface size in pixels (default 960x640)\n"
-           "  --store FILE    the settings store (default: the user's data folder)\n"
-           "  --assets DIR    the asset folder (default: assets beside the executable)\n"
-           "  --script FILE   run the commands in FILE, - for standard input, then exit\n"
-           "  --help          show this and exit\n"
-           "  --version       print the version and exit\n";
+           "       [--reduced-motion]\n"
+           "  --headless        run without a window (virtual clock, one frame interval a frame)\n"
+           "  --size WxH        surface size in pixels (default 960x640)\n"
+           "  --store FILE      the settings store (default: the user's data folder)\n"
+           "  --assets DIR      the asset folder (default: assets beside the executable)\n"
+           "  --script FILE     run the commands in FILE, - for standard input, then exit\n"
+           "  --reduced-motion  screens cut instead of wiping; dialogs and the countdown keep\n"
+           "                    still (every duration stays the same)\n"
+           "  --help            show this and exit\n"
+           "  --version         print the version and exit\n";
 }
 
 } // namespace engine

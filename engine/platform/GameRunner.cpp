@@ -10,6 +10,7 @@
 #include "engine/platform/StartupTrace.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -84,6 +85,7 @@ bool openFiles(const HostFolders& folders, const Options& options, const AppIden
                             : options.storePath;
     KeyValueStore& values = stage.store();
     values.setMagic(identity.storeMagic);
+    values.setHighestKeys(identity.storeHighestKeys);
     if (!values.open(store))
         logf("%s: the store '%s' could not be read; settings start empty", program.c_str(),
              store.c_str());
@@ -164,6 +166,10 @@ int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders
         std::printf("%s %s\n", identity.programName.c_str(), identity.version.c_str());
         return kExitOk;
     }
+    // A player's own run starts in the locale's language; a reproducible one in the game's.
+    if (realTime(*parsed.options))
+        parsed.options->languages =
+            localeLanguages([](const char* name) { return std::getenv(name); });
     return runGame(*parsed.options, openHost, programName(program), folders);
 }
 
@@ -221,6 +227,8 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
     Director& director = Director::of(stage);
     director.setPlatform(&host);
     director.setFrameSize(host.pixelWidth(), host.pixelHeight());
+    director.setReducedMotion(options.reducedMotion);
+    director.setPreferredLanguages(options.languages);
     bool scripted = options.script.has_value();
     // Image loads complete in request order, one a frame, so a run can be replayed exactly.
     TextureCache& textures = stage.textures();
@@ -248,6 +256,9 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
 }
 
 GameSession::~GameSession() {
+    // A write that had to wait (a lock held elsewhere) is tried once more: an ending game, on a
+    // signal too, saves what it can.
+    KeyValueStore::instance().flush();
     loop_.reset();
     shutdown(app_, stage_);
 }

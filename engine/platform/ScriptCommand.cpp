@@ -1,7 +1,7 @@
 #include "engine/platform/ScriptCommand.h"
 
 #include "engine/core/StdCompat.h"
-#include "engine/platform/CommandLine.h"
+#include "engine/input/KeyNames.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -99,11 +99,16 @@ ScriptLine parsePoint(const Words& w, Kind kind) {
     return ok({kind, 0, {x, y}, {}});
 }
 
-// key back: the only key a script can press.
+// key NAME: one of the names in engine/input/KeyNames.h.
 ScriptLine parseKey(const Words& w, Kind) {
-    if (w.size() != 2 || w[1] != "back")
-        return fail("key takes one key name: back");
-    return ok({Kind::KeyBack, 0, {}, {}});
+    std::optional<KeyCode> key;
+    if (w.size() == 2)
+        key = key_names::find(w[1]);
+    if (!key)
+        return fail("key takes one key name: " + key_names::list());
+    ScriptCommand command{Kind::Key, 0, {}, {}};
+    command.key = *key;
+    return ok(std::move(command));
 }
 
 // shot FILE.
@@ -113,15 +118,17 @@ ScriptLine parseShot(const Words& w, Kind) {
     return ok({Kind::Shot, 0, {}, std::string(w[1])});
 }
 
-// resize W H: the surface's new pixel size, each side as `--size` allows.
+// resize W H: the surface's new pixel size, each side as large as a window may be (X11's
+// largest), so that a script can do what a window can; the frame follows only within the
+// engine's limits, as for a window.
 ScriptLine parseResize(const Words& w, Kind) {
     if (w.size() != 3)
         return wrongCount(w, "two whole numbers W H");
+    constexpr long long kMostSide = 65535;
     long long width = 0, height = 0;
     if (!toCount(w[1], width) || !toCount(w[2], height) || width < 1 || height < 1 ||
-        width > kMaxSurfaceSide || height > kMaxSurfaceSide)
-        return fail("resize: W and H must be whole numbers from 1 to " +
-                    std::to_string(kMaxSurfaceSide));
+        width > kMostSide || height > kMostSide)
+        return fail("resize: W and H must be whole numbers from 1 to " + std::to_string(kMostSide));
     ScriptCommand command{Kind::Resize, 0, {}, {}};
     command.width = static_cast<int>(width);
     command.height = static_cast<int>(height);
@@ -148,7 +155,7 @@ constexpr CommandSyntax kCommands[] = {
     {"down", Kind::Down, parsePoint},
     {"move", Kind::Move, parsePoint},
     {"up", Kind::Up, parsePoint},
-    {"key", Kind::KeyBack, parseKey},
+    {"key", Kind::Key, parseKey},
     {"shot", Kind::Shot, parseShot},
     {"resize", Kind::Resize, parseResize},
     {"background", Kind::Background, parseBare},

@@ -3,6 +3,7 @@
 // reported before anything of it runs.
 
 #include "engine/core/Geometry.h"
+#include "engine/input/Touch.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
-        KeyBack,
+        Key,
         Background,
         Foreground,
         Dump,
@@ -26,10 +27,11 @@ struct ScriptCommand {
         Quit
     };
     Kind kind = Kind::Quit;
-    long long frames = 0;      // Frames (`wait S` becomes round(S * 60) frames)
-    Vec2 point;                // Tap, Down, Move, Up: design units, origin bottom left, y up
-    std::string file;          // Shot
-    int width = 0, height = 0; // Resize: the surface's new size in pixels
+    long long frames = 0;           // Frames (`wait S` becomes round(S * 60) frames)
+    Vec2 point;                     // Tap, Down, Move, Up: design units, origin bottom left, y up
+    std::string file;               // Shot
+    int width = 0, height = 0;      // Resize: the surface's new size in pixels
+    KeyCode key = KeyCode::Unknown; // Key
 };
 
 struct ScriptLine {

@@ -87,7 +87,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
         return frames(1);
     };
     auto key = [&](bool pressed) {
-        director.handleKey(KeyCode::Back, pressed);
+        director.handleKey(command.key, pressed);
         return frames(1);
     };
     switch (command.kind) {
@@ -101,7 +101,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, long long lineNumber) {
         return touch(TouchPhase::Moved);
     case Kind::Up:
         return touch(TouchPhase::Ended);
-    case Kind::KeyBack:
+    case Kind::Key:
         return key(true) && key(false);
     // The life-cycle signals act at once (they stop or start the frame loop); no frame follows.
     case Kind::Background:

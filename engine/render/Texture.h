@@ -63,8 +63,9 @@ public:
             pack();
     }
 
-    // Which parts of the image are clear or of one colour, kept per square tile of this side;
-    // pictures packed into one texture draw fastest when each starts on a tile.
+    // Which parts of the image are clear or of one colour, kept per square tile of this side
+    // (the tile code's, render/tiles/AlphaTiles.h); pictures packed into one texture draw
+    // fastest when each starts on a tile.
     static constexpr int kTileSide = 8;
     // Which parts of the image are clear, for draws to skip; null for a malformed image. Its
     // facts hold across packing: a restored image has the same bytes.

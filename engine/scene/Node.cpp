@@ -454,6 +454,17 @@ void Node::describe(nlohmann::json& out) const {
     out["color"] = {color_.r, color_.g, color_.b};
     out["opacity"] = opacity_;
     out["bounds"] = {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+    if (focusMark_)
+        out["focus"] = true;
+}
+
+Rect Node::focusBounds() const {
+    return transformedBox(nodeToWorldTransform(), contentSize_);
+}
+
+Vec2 Node::focusPoint() const {
+    Rect box = focusBounds();
+    return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
 }
 
 nlohmann::json describeTree(const Node* node) {
@@ -463,7 +474,8 @@ nlohmann::json describeTree(const Node* node) {
     node->describe(out);
     nlohmann::json children = nlohmann::json::array();
     for (auto& child : node->getChildren())
-        children.push_back(describeTree(child.get()));
+        if (child->isDescribed())
+            children.push_back(describeTree(child.get()));
     out["children"] = std::move(children);
     return out;
 }

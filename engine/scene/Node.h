@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Damage.h"
 
 #include <functional>
@@ -158,6 +159,27 @@ public:
     void setDrawnBy(Node* owner) { drawnBy_ = owner; }
     uint64_t serial() const { return serial_; }
 
+    // Keyboard play (scene/KeyFocus.h). A control the keyboard reaches says so and handles the
+    // keys pressed on it (true when it used the key). A node that takes every touch meant for
+    // what lies below it (a dialog's veil) is a scope: the keyboard reaches only the controls
+    // inside the topmost one, starting on its default.
+    virtual bool isFocusable() const { return false; }
+    virtual bool keyPressed(KeyCode) { return false; }
+    virtual bool isFocusScope() const { return false; }
+    virtual Node* focusDefault() const { return nullptr; }
+    // Where the focus ring goes, in design space: the node's box by default.
+    virtual Rect focusBounds() const;
+    // Where reading order and the arrow keys measure from: the centre of focusBounds by default.
+    virtual Vec2 focusPoint() const;
+    // A key that presses this control wherever the focus is, while the keyboard reaches it.
+    void setAccessKey(KeyCode key) { accessKey_ = key; }
+    KeyCode getAccessKey() const { return accessKey_; }
+    // Set on the focused control while the ring shows: dumps give it "focus": true.
+    void setFocusMark(bool marked) { focusMark_ = marked; }
+    bool hasFocusMark() const { return focusMark_; }
+    // False for what only the engine draws over a scene (the focus ring): dumps leave it out.
+    virtual bool isDescribed() const { return true; }
+
     // Self-description for dumps and tests. Derived classes add their own fields.
     virtual void describe(nlohmann::json& out) const;
     // The most derived class's name, without namespace.
@@ -193,6 +215,8 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    bool focusMark_ = false;
+    KeyCode accessKey_ = KeyCode::Unknown;
     std::vector<Ptr<TouchListener>> touchListeners_;
     std::vector<Ptr<KeyListener>> keyListeners_;
 };

@@ -32,6 +32,8 @@
 //                 process, as the files are; it remembers only the last lock it could not take,
 //                 to say so once
 //   the start-up trace's switch, read once from the environment (platform/StartupTrace.h)
+//   the web page's host and game session (platform/web/WebMain.cpp): one game to a page, which
+//                 the page's calls reach
 //   the rasteriser's scratch rows (render/raster/*.cpp): thread-local buffers reused from
 //                 draw to draw, holding nothing between draws
 //   the game's own: the default language (Classes/GameOptions.cpp), what a player who chose

@@ -50,6 +50,19 @@ bool MenuItem::initWithCallback(Callback callback) {
     return true;
 }
 
+bool MenuItem::isFocusable() const {
+    auto* menu = dynamic_cast<const Menu*>(getParent());
+    return enabled_ && callback_ && menu && menu->isEnabled();
+}
+
+bool MenuItem::keyPressed(KeyCode key) {
+    if (key != KeyCode::Enter && key != KeyCode::Space)
+        return false;
+    if (isFocusable())
+        activate();
+    return true;
+}
+
 void MenuItem::activate() {
     if (!enabled_ || !callback_)
         return;

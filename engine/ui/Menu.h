@@ -26,6 +26,10 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
+    // Reachable by keyboard while enabled in an enabled menu; Enter and Space activate it.
+    bool isFocusable() const override;
+    bool keyPressed(KeyCode key) override;
+
     void describe(nlohmann::json& out) const override;
 
 protected:

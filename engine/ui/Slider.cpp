@@ -230,6 +230,46 @@ int Slider::percentAt(Vec2 local) const {
     return static_cast<int>(std::clamp(percent, 0.0f, 100.0f));
 }
 
+bool Slider::keyPressed(KeyCode key) {
+    int next = percent_;
+    auto step = [&](int direction, bool large) {
+        if (keyStep_)
+            return keyStep_(percent_, direction, large);
+        return percent_ + direction * (large ? 10 : 1);
+    };
+    switch (key) {
+    case KeyCode::Left:
+        next = step(-1, false);
+        break;
+    case KeyCode::Right:
+        next = step(1, false);
+        break;
+    case KeyCode::PageDown:
+        next = step(-1, true);
+        break;
+    case KeyCode::PageUp:
+        next = step(1, true);
+        break;
+    case KeyCode::Home:
+        next = 0;
+        break;
+    case KeyCode::End:
+        next = 100;
+        break;
+    case KeyCode::Enter:
+    case KeyCode::Space:
+        return true;
+    default:
+        return false;
+    }
+    next = std::clamp(next, 0, 100);
+    if (enabled_ && next != percent_) {
+        setPercent(next);
+        send(SliderEvent::PercentChanged);
+    }
+    return true;
+}
+
 void Slider::send(SliderEvent event) {
     // A listener may remove the slider or add listeners while it runs.
     Ptr<Slider> keep(this);

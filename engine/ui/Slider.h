@@ -42,6 +42,14 @@ public:
     void setPercent(int percent);
     int getPercent() const { return percent_; }
     void addEventListener(Listener listener);
+    // The percentage a key step leads to from `percent`, `direction` +1 or -1, `large` for Page
+    // Up and Down; by default 1 and 10 points.
+    using KeyStep = std::function<int(int percent, int direction, bool large)>;
+    void setKeyStep(KeyStep step) { keyStep_ = std::move(step); }
+    // Reachable by keyboard while enabled: Left and Right step, Page Up and Down step further,
+    // Home and End go to the ends, each sending PercentChanged as dragging does.
+    bool isFocusable() const override { return enabled_; }
+    bool keyPressed(KeyCode key) override;
 
     // A disabled slider shows its disabled thumb and ignores touches.
     void setEnabled(bool enabled);
@@ -86,6 +94,7 @@ private:
     bool enabled_ = true;
     bool pressed_ = false;
     std::vector<Listener> listeners_;
+    KeyStep keyStep_;
 };
 
 } // namespace engine

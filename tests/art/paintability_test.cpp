@@ -56,7 +56,7 @@ TEST_P(Paintability, EveryPieceTakesATapAtItsTapPointAndTheFigureFits) {
     Scene* scene = Scene::create();
     Director::instance().runWithScene(scene);
     scene->addChild(figure.get());
-    figure->_fillStarted = true; // every tap paints
+    figure->setFillStarted(true); // every tap paints
 
     std::vector<ShapeSprite*> pieces = figure->pieces();
     std::vector<Color4F> expected;
@@ -65,7 +65,7 @@ TEST_P(Paintability, EveryPieceTakesATapAtItsTapPointAndTheFigureFits) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::string which = std::string(definition.id) + " piece " + std::to_string(i + 1) + " (" +
                             definition.pieces[i].frame + ")";
-        std::optional<tap_point::Target> target = tap_point::search(*pieces[i]);
+        std::optional<tap_point::Target> target = pieces[i]->tapTarget();
         ASSERT_TRUE(target.has_value()) << which << " is covered everywhere";
         EXPECT_GE(target->clearance, kFingerRoom) << which << " has no room for a finger";
         brush = {static_cast<float>(i + 1) / 64, 0.5f, 0.25f, 1}; // a colour no piece has yet

@@ -43,7 +43,7 @@ TEST_F(ChallengeTest, TheFirstEnteringBuildsTheRunAndPutsUpTheCountdown) {
     for (std::size_t i = 0; i < figures.size(); ++i) {
         EXPECT_EQ(figures[i]->pieces().size(), static_cast<std::size_t>(pieces[i]))
             << "figure " << i;
-        EXPECT_EQ(figures[i]->_touchMode, ShapeContainer::kTouchModeChallengePlay);
+        EXPECT_EQ(figures[i]->getTouchMode(), ShapeContainer::TouchMode::ChallengePlay);
         EXPECT_EQ(figures[i]->getName(), ChanllegeTypeScene::kFigureName);
     }
     ReadyGo* overlay = nodes::childOfType<ReadyGo>(scene);
@@ -72,8 +72,8 @@ TEST_F(ChallengeTest, TheCountdownSwallowsEveryTouchThenStartsTheFirstBar) {
     tapPiece(figure->pieces().front());
     constexpr int kTapFrames = 4 * 2; // each tap runs two frames
     frames(kCountdownFrames - 1 - kTapFrames);
-    EXPECT_FALSE(figure->_fillStarted);
-    EXPECT_EQ(figure->_paintCount, 0);
+    EXPECT_FALSE(figure->isFillStarted());
+    EXPECT_EQ(figure->getPaintCount(), 0);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(scene->getSelectedColor(), rand_game_color(0));
     EXPECT_EQ(Director::instance().getRunningScene(), scene);
@@ -94,12 +94,12 @@ TEST_F(ChallengeTest, TheMemorisePhaseEndsAfterOneIntervalWhateverThePieceCount)
     EXPECT_EQ(bar()->getTotalTime(), 3);
     ShapeContainer* figure = shown();
     frames(59);
-    EXPECT_FALSE(figure->_fillStarted);
+    EXPECT_FALSE(figure->isFillStarted());
     EXPECT_TRUE(allInPalette(figure));
     frames(1);
-    EXPECT_TRUE(figure->_fillStarted);
+    EXPECT_TRUE(figure->isFillStarted());
     EXPECT_TRUE(allWhite(figure));
-    EXPECT_EQ(figure->_paintCount, 0);
+    EXPECT_EQ(figure->getPaintCount(), 0);
 }
 
 TEST_F(ChallengeTest, AFirstTouchEndsTheMemorisePhaseAndPaintsNothing) {
@@ -107,9 +107,9 @@ TEST_F(ChallengeTest, AFirstTouchEndsTheMemorisePhaseAndPaintsNothing) {
     ShapeContainer* figure = shown();
     press(123);
     tapPiece(figure->pieces().front());
-    EXPECT_TRUE(figure->_fillStarted);
+    EXPECT_TRUE(figure->isFillStarted());
     EXPECT_TRUE(allWhite(figure));
-    EXPECT_EQ(figure->_paintCount, 0);
+    EXPECT_EQ(figure->getPaintCount(), 0);
     EXPECT_EQ(dialog(), nullptr);
     press(ChanllegeTypeScene::kTagDone); // a white figure declared done is wrong
     ASSERT_NE(dialog(), nullptr);
@@ -120,7 +120,7 @@ TEST_F(ChallengeTest, DoneDuringTheMemorisePhaseDoesNothing) {
     startPlaying();
     press(ChanllegeTypeScene::kTagDone);
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_FALSE(shown()->_fillStarted);
+    EXPECT_FALSE(shown()->isFillStarted());
 }
 
 TEST_F(ChallengeTest, AFigureFilledRightOpensTheSuccessDialogAndNextScoresWhatItShowed) {
@@ -143,7 +143,7 @@ TEST_F(ChallengeTest, AFigureFilledRightOpensTheSuccessDialogAndNextScoresWhatIt
     EXPECT_EQ(settings::read(settings::kBestScoreKey), score);
     EXPECT_EQ(scene->getCurrentIndex(), 1);
     EXPECT_EQ(shown(), scene->getFigures()[1].get());
-    EXPECT_FALSE(shown()->_fillStarted);
+    EXPECT_FALSE(shown()->isFillStarted());
     EXPECT_EQ(bar()->getState(), TimerBar::TIMER_STATE_RUNNING);
     EXPECT_EQ(bar()->getTotalTime(), 2);
 }
@@ -164,7 +164,7 @@ TEST_F(ChallengeTest, AgainReplaysTheSameFigureWithoutScoring) {
     pressDialogButton(ChanllegeTypeScene::kTagAgain);
     EXPECT_EQ(scene->getCurrentIndex(), 0);
     EXPECT_EQ(shown(), scene->getFigures()[0].get());
-    EXPECT_FALSE(shown()->_fillStarted);
+    EXPECT_FALSE(shown()->isFillStarted());
     EXPECT_EQ(scene->getTotalScore(), 0);
     EXPECT_EQ(bar()->getState(), TimerBar::TIMER_STATE_RUNNING);
     EXPECT_NEAR(bar()->getTimeLeft(), 2, 0.02); // one frame has run
@@ -220,16 +220,16 @@ TEST_F(ChallengeTest, GiveUpPromptFreezesTheBarAndGoOnResumesIt) {
     float frozen = bar()->getTimeLeft();
     frames(600);
     EXPECT_EQ(bar()->getTimeLeft(), frozen);
-    EXPECT_FALSE(shown()->_fillStarted) << "the memorise phase ran on under the prompt";
+    EXPECT_FALSE(shown()->isFillStarted()) << "the memorise phase ran on under the prompt";
     pressDialogButton(ChanllegeTypeScene::kTagGoOn);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_FALSE(scene->isPaused());
     EXPECT_EQ(bar()->getState(), TimerBar::TIMER_STATE_RUNNING);
     frames(60);
     EXPECT_NEAR(bar()->getTimeLeft(), frozen - 1, 0.05);
-    EXPECT_FALSE(shown()->_fillStarted);
+    EXPECT_FALSE(shown()->isFillStarted());
     frames(60);
-    EXPECT_TRUE(shown()->_fillStarted);
+    EXPECT_TRUE(shown()->isFillStarted());
 
     press(ChanllegeTypeScene::kTagBack); // while filling
     pressDialogButton(ChanllegeTypeScene::kTagGiveUp);
@@ -256,7 +256,7 @@ TEST_F(ChallengeTest, AfterTheLastFigureTheFirstComesAgainAndItsNextResetsTheTot
     }
     EXPECT_EQ(scene->getCurrentIndex(), 23);
     EXPECT_EQ(shown(), scene->getFigures()[0].get());
-    EXPECT_FALSE(shown()->_fillStarted);
+    EXPECT_FALSE(shown()->isFillStarted());
     EXPECT_TRUE(allInPalette(shown()));
     fillRight();
     pressDialogButton(ChanllegeTypeScene::kTagNext);

@@ -55,7 +55,7 @@ protected:
         press(tag);
     }
     void tapPiece(ShapeSprite* piece) {
-        auto point = tap_point::find(*piece);
+        auto point = piece->tapPoint();
         ASSERT_TRUE(point.has_value()) << piece->getName();
         tap(*point);
     }
@@ -67,7 +67,7 @@ protected:
     void fillRight() {
         ShapeContainer* figure = shown();
         ASSERT_NE(figure, nullptr);
-        if (!figure->_fillStarted)
+        if (!figure->isFillStarted())
             tapPiece(figure->pieces().front());
         for (ShapeSprite* piece : figure->pieces())
             paint(piece, piece->getShapeOriColor());
@@ -75,7 +75,7 @@ protected:
     void fillWrong() {
         ShapeContainer* figure = shown();
         ASSERT_NE(figure, nullptr);
-        if (!figure->_fillStarted)
+        if (!figure->isFillStarted())
             tapPiece(figure->pieces().front());
         ShapeSprite* piece = figure->pieces().front();
         int right = paletteTag(piece->getShapeOriColor());

@@ -173,10 +173,10 @@ TEST_F(ColorSymbolsTest, TouchesReachTheSamePiecesWithSymbolsOnAndOff) {
         ShapeContainer* figure = shown();
         ASSERT_NE(figure, nullptr);
         std::vector<ShapeSprite*> pieces = figure->pieces();
-        tap(*tap_point::find(*pieces.front()));
+        tap(*pieces.front()->tapPoint());
         ASSERT_TRUE(drive::pressButton(running(), 123));
         for (ShapeSprite* piece : pieces) {
-            tap(*tap_point::find(*piece));
+            tap(*piece->tapPoint());
             EXPECT_EQ(piece->getShapeColor(), color_picker::colorByTag(123))
                 << piece->getName() << (on ? " with" : " without") << " symbols";
         }
@@ -212,7 +212,7 @@ TEST_F(ColorSymbolsTest, TheResultScreensCopiesShowTheirOwnColoursSymbols) {
     ShapeContainer* figure = shown();
     ASSERT_NE(figure, nullptr);
     std::vector<ShapeSprite*> pieces = figure->pieces();
-    tap(*tap_point::find(*pieces.front())); // all white, none painted
+    tap(*pieces.front()->tapPoint()); // all white, none painted
     ASSERT_TRUE(drive::pressButton(running(), FigureScene::kTagDone));
     frames(2);
     auto* result = dynamic_cast<HuemindResultScene*>(running());

@@ -102,6 +102,29 @@ TEST_F(OptionsTest, APlatformDefaultHoldsOnlyUntilThePlayerChooses) {
     EXPECT_EQ(options::language(), Language::Chinese);
 }
 
+TEST_F(OptionsTest, ThePlayersFirstLanguageNamesTheDefault) {
+    struct Case {
+        std::vector<std::string> preferred;
+        Language expected;
+    } cases[] = {
+        {{}, Language::Chinese},
+        {{"zh-CN"}, Language::Chinese},
+        {{"ZH-hk", "en"}, Language::Chinese},
+        {{"zh_TW.UTF-8"}, Language::Chinese},
+        {{"zh"}, Language::Chinese},
+        {{"en-US", "zh-CN"}, Language::English}, // the first one counts
+        {{"fr_FR.UTF-8"}, Language::English},
+        {{"z"}, Language::English},
+        {{""}, Language::English},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& tag : c.preferred)
+            shown += tag + " ";
+        EXPECT_EQ(options::languageFor(c.preferred), c.expected) << shown;
+    }
+}
+
 TEST_F(OptionsTest, EveryEnglishTextIsPlainAsciiAndKeepsTheNumberFormat) {
     for (int i = 0; i < kTextCount; ++i) {
         auto id = static_cast<TextId>(i);

@@ -210,13 +210,13 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     std::vector<std::pair<ShapeSprite*, Color4F>> answer;
     for (ShapeSprite* piece : figure->pieces())
         answer.emplace_back(piece, piece->getShapeOriColor());
-    tap(*tap_point::find(*figure->pieces().front()));
-    ASSERT_TRUE(figure->_fillStarted);
+    tap(*figure->pieces().front()->tapPoint());
+    ASSERT_TRUE(figure->isFillStarted());
     for (auto& [piece, colour] : answer)
         EXPECT_EQ(piece->getShapeColor(), kWhite);
     for (auto& [piece, colour] : answer) {
         pressAndSettle(120 + figures::paletteIndex(colour));
-        auto point = tap_point::find(*piece);
+        auto point = piece->tapPoint();
         ASSERT_TRUE(point.has_value()) << piece->getName();
         tap(*point);
     }
@@ -233,7 +233,7 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     EXPECT_NE(nodes::labelWithText(result, "你的答案"), nullptr);
     ASSERT_NE(result->referenceContainer, nullptr);
     EXPECT_EQ(result->referenceContainer->getScale(), 0.5f);
-    EXPECT_EQ(result->referenceContainer->_touchMode, ShapeContainer::kTouchModeReview);
+    EXPECT_EQ(result->referenceContainer->getTouchMode(), ShapeContainer::TouchMode::Review);
     EXPECT_NEAR(result->referenceContainer->getPosition().x, 240, 0.01);
     EXPECT_NEAR(result->answerContainer->getPosition().x, 720, 0.01);
 
@@ -241,11 +241,11 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     EXPECT_EQ(running(), game);
     figure = dynamic_cast<ShapeContainer*>(game->getChildByName(HuemindGameScene::kFigureName));
     ASSERT_NE(figure, nullptr);
-    EXPECT_FALSE(figure->_fillStarted);
+    EXPECT_FALSE(figure->isFillStarted());
     EXPECT_TRUE(figure->isColorFilledRight());
 
     // Now leave every piece white and declare it done.
-    tap(*tap_point::find(*figure->pieces().front()));
+    tap(*figure->pieces().front()->tapPoint());
     pressAndSettle(HuemindGameScene::kTagDone);
     result = dynamic_cast<HuemindResultScene*>(running());
     ASSERT_NE(result, nullptr);
@@ -254,7 +254,7 @@ TEST_F(SceneFlowTest, MemoryRoundRightThenWrongThroughTheResultScreen) {
     // Touching the copies changes nothing.
     ShapeSprite* copied = result->answerContainer->pieces().front();
     Color4F before = copied->getShapeColor();
-    if (auto p = tap_point::find(*copied))
+    if (auto p = copied->tapPoint())
         tap(*p);
     EXPECT_EQ(copied->getShapeColor(), before);
 }

@@ -1,6 +1,7 @@
 // The stored settings: the slider grid, the thumb positions, the score weight, the countdown
 // length, seeding, the best score and durability across a restart of the process.
 
+#include "AppDelegate.h"
 #include "GameSettings.h"
 #include "game_stage.h"
 
@@ -147,6 +148,30 @@ TEST_F(StoredSettings, BestScoreRisesOnlyOnAStrictlyGreaterTotal) {
     EXPECT_EQ(settings::read(settings::kBestScoreKey), 100.0f);
     EXPECT_TRUE(settings::raiseBestScore(100.1f));
     EXPECT_EQ(settings::read(settings::kBestScoreKey), 100.1f);
+}
+
+// Two copies of the game on one store, started before either scored: the one ending its run last
+// with a lower best score leaves the higher one stored, while the times go to the last writer.
+TEST_F(StoredSettings, TwoCopiesKeepTheHigherBestScoreAndTheLastTimes) {
+    const engine::AppIdentity identity = AppDelegate().identity();
+    EXPECT_EQ(identity.storeHighestKeys, std::set<std::string>{settings::kBestScoreKey});
+    KeyValueStore& mine = KeyValueStore::instance();
+    KeyValueStore other;
+    for (KeyValueStore* copy : {&mine, &other}) { // as each game's start opens it
+        copy->setMagic(identity.storeMagic);
+        copy->setHighestKeys(identity.storeHighestKeys);
+        copy->open(storePath());
+    }
+
+    other.setFloat(settings::kMemoriseTimeKey, 9.0f);
+    other.setFloat(settings::kBestScoreKey, 7.3f); // its run ends first, higher
+    EXPECT_TRUE(settings::raiseBestScore(3.3f));   // above what this copy read at its start
+    EXPECT_EQ(settings::read(settings::kBestScoreKey), 7.3f);
+    settings::write(settings::kMemoriseTimeKey, 2.0f);
+
+    ASSERT_TRUE(other.open(storePath()));
+    EXPECT_EQ(other.getFloat(settings::kBestScoreKey), 7.3f);
+    EXPECT_EQ(other.getFloat(settings::kMemoriseTimeKey), 2.0f);
 }
 
 // A child process writes through the store and dies without any flush; a fresh open in the

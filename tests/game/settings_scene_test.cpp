@@ -138,9 +138,9 @@ TEST_F(SettingsSceneTest, BackLeadsToTheStartMenuAndTheNextChallengeUsesTheNewTi
     EXPECT_EQ(bar->getTotalTime(), 7); // 1 x (5.2 + 2.0), truncated
     ShapeContainer* figure = challenge->getFigures()[0].get();
     frames(311);
-    EXPECT_FALSE(figure->_fillStarted);
+    EXPECT_FALSE(figure->isFillStarted());
     frames(2);
-    EXPECT_TRUE(figure->_fillStarted); // colours shown for 5.2 s
+    EXPECT_TRUE(figure->isFillStarted()); // colours shown for 5.2 s
 }
 
 } // namespace

@@ -57,15 +57,15 @@ protected:
 
 TEST_F(TouchRuleTest, FirstTouchStartsTheFillPhaseEvenOnATransparentCornerAndPaintsNothing) {
     tap({119, 119}); // inside the top piece's rectangle, on its transparent half
-    EXPECT_TRUE(figure->_fillStarted);
+    EXPECT_TRUE(figure->isFillStarted());
     EXPECT_EQ(bottom->getShapeColor(), (Color4F{1, 1, 1, 1}));
     EXPECT_EQ(top->getShapeColor(), (Color4F{1, 1, 1, 1}));
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(figure->_paintCount, 0);
+    EXPECT_EQ(figure->getPaintCount(), 0);
 }
 
 TEST_F(TouchRuleTest, PaintsTheTopmostPieceThatIsOpaqueWhereTouched) {
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
     tap({85, 100}); // the top piece's opaque left half
     EXPECT_EQ(top->getShapeColor(), selected);
     EXPECT_NE(bottom->getShapeColor(), selected);
@@ -73,30 +73,30 @@ TEST_F(TouchRuleTest, PaintsTheTopmostPieceThatIsOpaqueWhereTouched) {
     EXPECT_EQ(bottom->getShapeColor(), selected);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].first, figure.get());
-    EXPECT_EQ(figure->_paintCount, 2);
+    EXPECT_EQ(figure->getPaintCount(), 2);
 
     tap({85, 100}); // the same colour again still counts
-    EXPECT_EQ(figure->_paintCount, 3);
+    EXPECT_EQ(figure->getPaintCount(), 3);
     EXPECT_EQ(reports.size(), 3u);
 }
 
 TEST_F(TouchRuleTest, TouchesOnEdgesOutsideAndInReviewClaimNothingOrChangeNothing) {
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
     tap({120, 120}); // exactly on the right and top edges: one past the canvas, transparent
     tap({121, 100}); // outside every rectangle
     EXPECT_TRUE(reports.empty());
 
-    figure->_touchMode = ShapeContainer::kTouchModeReview;
-    figure->_fillStarted = false;
+    figure->setTouchMode(ShapeContainer::TouchMode::Review);
+    figure->setFillStarted(false);
     tap({85, 100});
-    EXPECT_FALSE(figure->_fillStarted);
+    EXPECT_FALSE(figure->isFillStarted());
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(TouchRuleTest, TapPointReachesThePieceItDescribes) {
-    figure->_fillStarted = true;
+    figure->setFillStarted(true);
     for (ShapeSprite* piece : {bottom, top}) {
-        auto point = tap_point::find(*piece);
+        auto point = piece->tapPoint();
         ASSERT_TRUE(point.has_value());
         selected = rand_game_color(piece == top ? 3 : 4);
         tap(*point);

@@ -22,7 +22,8 @@ bool GameDriver::isButton(const json& node) {
     return node["type"].get<std::string>().rfind("MenuItem", 0) == 0;
 }
 
-GameDriver::GameDriver(std::filesystem::path store, const std::string& size)
+GameDriver::GameDriver(std::filesystem::path store, const std::string& size,
+                       const std::vector<std::string>& extra, const EnvChanges& env)
     : store_(std::move(store)), ownStore_(store_.empty()) {
     static int serial = 0;
     if (ownStore_)
@@ -32,7 +33,8 @@ GameDriver::GameDriver(std::filesystem::path store, const std::string& size)
                                   "-",         "--store",    store_.string()};
     if (!size.empty())
         argv.insert(argv.end(), {"--size", size});
-    game_ = std::make_unique<ChildProcess>(argv);
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    game_ = std::make_unique<ChildProcess>(argv, env);
 }
 
 GameDriver::~GameDriver() {

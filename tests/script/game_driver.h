@@ -14,8 +14,10 @@
 class GameDriver {
 public:
     // A fresh store of its own unless `store` is given (to test what survives a restart); a
-    // surface of `size` pixels ("WxH") when given, else the default one.
-    explicit GameDriver(std::filesystem::path store = {}, const std::string& size = {});
+    // surface of `size` pixels ("WxH") when given, else the default one; `extra` arguments
+    // after those and `env` changes to the environment.
+    explicit GameDriver(std::filesystem::path store = {}, const std::string& size = {},
+                        const std::vector<std::string>& extra = {}, const EnvChanges& env = {});
     ~GameDriver();
     int quit(); // the exit code
 

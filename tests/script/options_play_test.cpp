@@ -166,3 +166,18 @@ TEST_F(OptionsPlay, AChallengeFigureInEnglishThenTheChoiceAfterARestart) {
 }
 
 } // namespace
+
+// A player's locale names the first start's language, but a scripted run is reproducible: it
+// keeps Chinese whatever the locale, so fixed scripts dump what they always dumped.
+TEST_F(OptionsPlay, AScriptedRunKeepsChineseWhateverTheLocale) {
+    for (const char* locale : {"en_US.UTF-8", "de_DE", "zh_CN.UTF-8"}) {
+        GameDriver game(
+            {}, {}, {},
+            {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", locale}});
+        game.run("wait 3");
+        json screen = game.dump();
+        EXPECT_TRUE(contains(images(screen["scene"]), "language_english.png")) << locale;
+        EXPECT_FALSE(contains(images(screen["scene"]), "language_chinese.png")) << locale;
+        EXPECT_EQ(game.quit(), 0) << game.errors();
+    }
+}

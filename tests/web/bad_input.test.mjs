@@ -14,33 +14,7 @@ const env = web.browserAndSite();
 const STORE = 'huemind/store';
 const MEMORISE = 'TIME_SETTING_PIC_RMEBER_KEY';
 
-// The store's text as the game writes it: magic and version, "value key" lines in key order, and
-// an FNV-1a 64 checksum of everything before it.
-function storeText(values) {
-  let text = 'huemind-store 1\n';
-  for (const key of Object.keys(values).sort())
-    text += `${values[key]} ${key}\n`;
-  let hash = 0xcbf29ce484222325n;
-  for (const byte of Buffer.from(text)) {
-    hash ^= BigInt(byte);
-    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
-  }
-  return `${text}checksum ${hash.toString(16).padStart(16, '0')}\n`;
-}
-
-async function gameWith(options, { storage = {}, prepare } = {}) {
-  const context = await env.browser.newContext(options);
-  await context.addInitScript((items) => {
-    if (sessionStorage.getItem('seeded'))
-      return;
-    sessionStorage.setItem('seeded', '1');
-    for (const [key, value] of Object.entries(items))
-      localStorage.setItem(key, value);
-  }, storage);
-  if (prepare)
-    await prepare(context);
-  return { context, page: await web.openGame(context, env.site.url) };
-}
+const gameWith = (options, more) => web.gameWith(env, options, more);
 
 describe('a damaged package', () => {
   const data = readFileSync(path.join(web.site, 'huemind.data'));
@@ -57,10 +31,6 @@ describe('a damaged package', () => {
         bytes.fill(0x5a, start + 8, end);
         return { body: bytes };
       })() },
-    { what: 'an image missing from the package', image: 'help2.png',
-      damage: (route) => route.request().url().endsWith('huemind.js') &&
-        { body: script.replace('"/assets/help2.png"', '"/assets/help2.png.gone"'),
-          contentType: 'text/javascript' } },
   ];
   for (const c of cases) {
     test(`${c.what}: a console line names it and the game plays on`, async () => {
@@ -80,6 +50,23 @@ describe('a damaged package', () => {
     });
   }
 
+  // A package that is not the one its loader lists (a deploy caught half-way mixes builds) is no
+  // game to play on: the page says its files did not arrive whole and offers a reload.
+  test('an image missing from the package: the files did not arrive whole, with a reload',
+    async () => {
+      const context = await env.browser.newContext({ ...web.desktop, serviceWorkers: 'block' });
+      await context.route(/huemind\.js$/, (route) => route.fulfill({
+        body: script.replace('"/assets/help2.png"', '"/assets/help2.png.gone"'),
+        contentType: 'text/javascript' }));
+      const page = await context.newPage();
+      const lines = [];
+      page.on('console', (message) => lines.push(message.text()));
+      await page.goto(env.site.url);
+      await page.waitForSelector('#damaged', { state: 'visible' });
+      assert.ok(lines.some((l) => l.includes('help2.png')), lines.join('\n'));
+      await context.close();
+    });
+
   test('a package that cannot be fetched shows a plain message', async () => {
     const context = await env.browser.newContext(web.desktop);
     await context.route(/huemind\.data$/, (route) => route.fulfill({ status: 404, body: 'gone' }));
@@ -94,7 +81,7 @@ describe('a damaged package', () => {
 });
 
 describe('the store in localStorage', () => {
-  const good = storeText({ [MEMORISE]: 3.5 });
+  const good = web.storeText({ [MEMORISE]: 3.5 });
   const cases = [
     { what: 'garbage', storage: { [STORE]: 'garbage\u0000\uffff' }, memorise: 0.5, line: 'damaged' },
     { what: 'a wrong checksum', storage: { [STORE]: good.replace('3.5', '9.5') }, memorise: 0.5,
@@ -131,7 +118,7 @@ describe('the store in localStorage', () => {
     await web.go(page, 162, 'HuemindSettingScene');
     const pageText = await page.evaluate((key) => localStorage.getItem(key), STORE);
     assert.equal(pageText, nativeText);
-    assert.equal(pageText, storeText({ [MEMORISE]: 0.5, TIME_SETTING_PIC_FILL_KEY: 2 }));
+    assert.equal(pageText, web.storeText({ [MEMORISE]: 0.5, TIME_SETTING_PIC_FILL_KEY: 2 }));
     await context.close();
   });
 

@@ -52,20 +52,46 @@ export async function startSite() {
   return serve(site, 0);
 }
 
+// A Chinese reader's browser: a first visit follows the browser's language, and the tests read
+// the design's Chinese texts.
 export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true,
-                       isMobile: true };
-export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+                       isMobile: true, locale: 'zh-CN' };
+export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
+                         locale: 'zh-CN' };
 
-// Opens the page and waits until its game runs. Console lines are kept in page.consoleLines.
-export async function openGame(context, url) {
-  const page = await context.newPage();
+// Opens the page (in `page` when given, else a new one) and waits until its game runs. Console
+// lines are kept in page.consoleLines, the warnings and errors among them (faults only) also in
+// page.consoleFaults.
+export async function openGame(context, url, page = undefined) {
+  page = page || await context.newPage();
   page.consoleLines = [];
-  page.on('console', (message) => page.consoleLines.push(message.text()));
+  page.consoleFaults = [];
+  page.on('console', (message) => {
+    page.consoleLines.push(message.text());
+    if (message.type() === 'warning' || message.type() === 'error')
+      page.consoleFaults.push(message.text());
+  });
   page.on('pageerror', (error) => page.consoleLines.push(`pageerror: ${error.message}`));
   await page.goto(url);
   await page.waitForFunction(() => window.huemind && window.huemind.dump && window.huemind.ready);
   await page.evaluate(() => window.huemind.ready);
   return page;
+}
+
+// A new context whose storage holds `storage` when the game first opens in it (a reload keeps
+// what is there by then), set up by `prepare` before, and the game open in it.
+export async function gameWith(env, options, { storage = {}, prepare } = {}) {
+  const context = await env.browser.newContext(options);
+  await context.addInitScript((items) => {
+    if (sessionStorage.getItem('seeded'))
+      return;
+    sessionStorage.setItem('seeded', '1');
+    for (const [key, value] of Object.entries(items))
+      localStorage.setItem(key, value);
+  }, storage);
+  if (prepare)
+    await prepare(context);
+  return { context, page: await openGame(context, env.site.url) };
 }
 
 export async function dump(page) {
@@ -195,4 +221,18 @@ export function bottomRightButton(tree) {
   const buttons = find(tree, (n) => typeof n.type === 'string' && n.type.startsWith('MenuItem'));
   return buttons.reduce((best, n) =>
     !best || n.bounds[0] - n.bounds[1] > best.bounds[0] - best.bounds[1] ? n : best, null);
+}
+
+// The store's text as the game writes it: magic and version, "value key" lines in key order, and
+// an FNV-1a 64 checksum of everything before it.
+export function storeText(values) {
+  let text = 'huemind-store 1\n';
+  for (const key of Object.keys(values).sort())
+    text += `${values[key]} ${key}\n`;
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of Buffer.from(text)) {
+    hash ^= BigInt(byte);
+    hash = (hash * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return `${text}checksum ${hash.toString(16).padStart(16, '0')}\n`;
 }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -21,13 +22,71 @@ namespace {
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 // Rectangles the first present may send instead of the whole frame.
 constexpr int kFirstPresentBands = 8;
+// An idle wait sleeps in slices this long (see waitForEvents), at most this long in all.
+constexpr long long kWaitSliceMilliseconds = 500;
+constexpr double kLongestWait = 24 * 3600;
 
 bool hasValue(const char* text) {
     return text && *text;
 }
 
-bool isBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+// The keys the game reads (engine/scene/KeyFocus.h); Escape and Backspace stand for the back key.
+KeyCode keyOf(const SDL_Keysym& key) {
+    switch (key.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_BACKSPACE:
+        return KeyCode::Back;
+    case SDLK_TAB:
+        return (key.mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return KeyCode::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return KeyCode::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return KeyCode::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return KeyCode::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5:
+        return KeyCode::Digit5;
+    case SDLK_d:
+        return KeyCode::D;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+
+// Held down, only the keys that move the focus or a slider repeat.
+bool repeats(KeyCode key) {
+    return key == KeyCode::Tab || key == KeyCode::BackTab || key == KeyCode::Left ||
+           key == KeyCode::Right || key == KeyCode::Up || key == KeyCode::Down ||
+           key == KeyCode::PageUp || key == KeyCode::PageDown;
 }
 
 // Asks the X server to paint the (not yet shown) window black wherever it has no picture of its
@@ -112,8 +171,9 @@ public:
         auto [pixW, pixH] = pixelSize();
         double sx = pixW > 0 ? static_cast<double>(winW) / pixW : 1;
         double sy = pixH > 0 ? static_cast<double>(winH) / pixH : 1;
-        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width * sx))),
-                          std::max(1, static_cast<int>(std::lround(height * sy))));
+        // In points, as large as a window may be (X11's largest), whatever the ratio.
+        auto points = [](double v) { return static_cast<int>(std::clamp(v, 1.0, 65535.0)); };
+        SDL_SetWindowSize(window_, points(std::round(width * sx)), points(std::round(height * sy)));
     }
 
     // Only what changed goes into the window's surface and on to the screen. A new surface (the
@@ -122,6 +182,17 @@ public:
         if (frame.empty())
             return;
         awaitSurface();
+        // The library makes a surface of the window's size, and past the engine's limits that
+        // size can overflow or exhaust the memory (a window set to 65535 x 65535): such a window
+        // is asked back to the frame's size instead, and shown once it is there.
+        if (auto [w, h] = pixelSize(); !fitsImageLimits(w, h)) {
+            if (!shrinkAsked_)
+                resizeSurface(frame.width, frame.height);
+            shrinkAsked_ = true;
+            wholeFrameDue_ = true;
+            return;
+        }
+        shrinkAsked_ = false;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
             SDL_Log("cannot reach the window's surface: %s", SDL_GetError());
@@ -186,6 +257,22 @@ public:
     }
 
     void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    // The library's wait sleeps on the display's connection. It is cut into slices so that a
+    // SIGINT or SIGTERM landing just before the wait begins (its handler only marks a quit for
+    // the next pump) still ends the run within a slice.
+    void waitForEvents(double seconds) override {
+        using namespace std::chrono;
+        auto until = steady_clock::now() + duration_cast<steady_clock::duration>(
+                                               duration<double>(std::min(seconds, kLongestWait)));
+        for (;;) {
+            auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
+            if (left <= 0)
+                return;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(
+                                                  left, kWaitSliceMilliseconds))) == 1)
+                return;
+        }
+    }
     bool hasLoaderThread() const override { return true; }
     std::string defaultAssetRoot() const override { return posix::defaultAssetRoot(); }
     std::string dataFolder(const std::string& name) const override {
@@ -260,9 +347,10 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!event.key.repeat && isBackKey(event.key.keysym.sym)) {
+            if (KeyCode key = keyOf(event.key.keysym);
+                key != KeyCode::Unknown && (!event.key.repeat || repeats(key))) {
                 HostEvent e{HostEvent::Kind::Key};
-                e.key = KeyCode::Back;
+                e.key = key;
                 e.pressed = event.type == SDL_KEYDOWN;
                 out.push_back(e);
             }
@@ -316,7 +404,8 @@ private:
     SDL_Window* window_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0; // of the surface presented into last
     bool wholeFrameDue_ = true;
-    bool blank_; // nothing presented yet, and the server shows black meanwhile
+    bool shrinkAsked_ = false; // the window is past the limits, and was asked back to the frame's
+    bool blank_;               // nothing presented yet, and the server shows black meanwhile
     bool open_ = false;
     bool touchDown_ = false;
     bool background_ = false;

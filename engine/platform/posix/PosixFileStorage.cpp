@@ -1,12 +1,13 @@
 // The store's files on a POSIX file system: bounded whole-file reads of regular files only,
 // replacement by a synced temporary file of a fresh name renamed over the old one (through a
 // symbolic link, over the file it names), with the folder synced after, and a lock file that
-// instances sharing the store take around each write.
+// instances sharing the store take around each write, waited for only a fraction of a second.
 
 #include "engine/assets/FileStorage.h"
 #include "engine/core/Log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace engine {
@@ -22,6 +24,12 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long a write waits for a lock another process holds (once it was held past that, only as
+// long as another copy's write takes), and how often it looks again.
+constexpr std::chrono::milliseconds kLockWait{250};
+constexpr std::chrono::milliseconds kBusyWait{20};
+constexpr long kLockPollNanoseconds = 5'000'000;
 
 std::string folderOf(const std::string& path) {
     std::string folder = fs::path(path).parent_path().string();
@@ -67,14 +75,13 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-// The content in a new file beside `path`, synced; its name, or empty (logged) on failure. The
-// name is fresh each time, so nothing left at any fixed name can block the write.
-std::string writeTemporary(const std::string& path, std::string_view content) {
+// The content in a new file beside `path`, synced; its name, or empty (with `why`) on failure.
+// The name is fresh each time, so nothing left at any fixed name can block the write.
+std::string writeTemporary(const std::string& path, std::string_view content, std::string& why) {
     std::string name = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        logf("store: cannot create a temporary file beside '%s': %s", path.c_str(),
-             std::strerror(errno));
+        why = "cannot create a temporary file beside it: " + std::string(std::strerror(errno));
         return {};
     }
     ::fchmod(fd, 0644);
@@ -85,7 +92,7 @@ std::string writeTemporary(const std::string& path, std::string_view content) {
         savedErrno = errno;
     }
     if (!ok) {
-        logf("store: cannot write '%s': %s", name.c_str(), std::strerror(savedErrno));
+        why = "cannot write '" + name + "': " + std::strerror(savedErrno);
         ::unlink(name.c_str());
         return {};
     }
@@ -128,10 +135,10 @@ Backup keepBackup(const std::string& path) {
     return Backup::None;
 }
 
-bool syncFolder(const std::string& folder) {
+bool syncFolder(const std::string& folder, std::string& why) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        logf("store: cannot open the folder '%s': %s", folder.c_str(), std::strerror(errno));
+        why = "cannot open the folder '" + folder + "': " + std::strerror(errno);
         return false;
     }
     // Some file systems cannot sync a folder (EINVAL); their renames are as durable as they get.
@@ -139,7 +146,7 @@ bool syncFolder(const std::string& folder) {
     int savedErrno = errno;
     ::close(fd);
     if (!ok)
-        logf("store: cannot sync the folder '%s': %s", folder.c_str(), std::strerror(savedErrno));
+        why = "cannot sync the folder '" + folder + "': " + std::strerror(savedErrno);
     return ok;
 }
 
@@ -161,12 +168,14 @@ public:
         return readAtMost(path, std::numeric_limits<std::size_t>::max() - 1);
     }
     StoredFile readAtMost(const std::string& path, std::size_t limit) override;
-    bool replace(const std::string& path, std::string_view content, bool keepBackup) override;
-    std::string setAside(const std::string& path) override;
+    bool replace(const std::string& path, std::string_view content, bool keepBackup,
+                 std::string& why) override;
+    std::string setAside(const std::string& path, std::string& why, std::string& note) override;
     std::unique_ptr<FileLock> lock(const std::string& path) override;
 
 private:
     std::string unlockable_; // the last lock file that could not be opened
+    std::string busy_;       // the lock file another process held past the wait, until it is had
 };
 
 StoredFile PosixFileStorage::readAtMost(const std::string& path, std::size_t limit) {
@@ -209,11 +218,12 @@ StoredFile PosixFileStorage::readAtMost(const std::string& path, std::size_t lim
     return file;
 }
 
-bool PosixFileStorage::replace(const std::string& path, std::string_view content, bool backup) {
+bool PosixFileStorage::replace(const std::string& path, std::string_view content, bool backup,
+                               std::string& why) {
     const std::string target = fileBehind(path);
-    std::string why;
-    if (!isRegularOrMissing(target, why)) {
-        logf("store: will not replace '%s': it is %s", target.c_str(), why.c_str());
+    std::string what;
+    if (!isRegularOrMissing(target, what)) {
+        why = "will not replace '" + target + "': it is " + what;
         return false;
     }
     std::string folder = folderOf(target);
@@ -221,21 +231,21 @@ bool PosixFileStorage::replace(const std::string& path, std::string_view content
     fs::create_directories(folder, ignored);
 
     removeLeftovers(target);
-    std::string temporary = writeTemporary(target, content);
+    std::string temporary = writeTemporary(target, content, why);
     if (temporary.empty())
         return false;
     Backup kept = backup ? keepBackup(target) : Backup::None;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        logf("store: cannot replace '%s': %s", target.c_str(), std::strerror(errno));
+        why = "cannot replace '" + target + "': " + std::strerror(errno);
         ::unlink(temporary.c_str());
         if (kept == Backup::Moved)
             ::rename(backupPathOf(target).c_str(), target.c_str());
         return false;
     }
-    return syncFolder(folder);
+    return syncFolder(folder, why);
 }
 
-std::string PosixFileStorage::setAside(const std::string& path) {
+std::string PosixFileStorage::setAside(const std::string& path, std::string& why, std::string&) {
     const std::string target = fileBehind(path);
     for (int n = 1; n < 1000; ++n) {
         std::string aside = damagedPathOf(target) + (n == 1 ? "" : "-" + std::to_string(n));
@@ -244,10 +254,11 @@ std::string PosixFileStorage::setAside(const std::string& path) {
             continue; // taken; an older one is kept too
         if (::rename(target.c_str(), aside.c_str()) != 0)
             break;
-        syncFolder(folderOf(target));
+        std::string unsynced; // the move is made; a folder that cannot sync is told by replace
+        syncFolder(folderOf(target), unsynced);
         return aside;
     }
-    logf("store: cannot move '%s' aside: %s", target.c_str(), std::strerror(errno));
+    why = "cannot move '" + target + "' aside: " + std::strerror(errno);
     return {};
 }
 
@@ -265,7 +276,33 @@ std::unique_ptr<FileLock> PosixFileStorage::lock(const std::string& path) {
         unlockable_ = name;
         return std::make_unique<PosixFileLock>(-1);
     }
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    // Another copy of the game holds the lock for a moment; anything holding it longer (a stuck
+    // copy, a backup tool) must not freeze the game, nor keep a signal from ending it. While it
+    // stays held, later writes wait only briefly: a slider dragged meanwhile does not stall.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + (name == busy_ ? kBusyWait : kLockWait);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break; // locks unsupported here: written without, as when the file cannot be opened
+        if (Clock::now() >= deadline) {
+            ::close(fd);
+            if (name != busy_)
+                logf("store: another program holds the lock '%s'; the values stay in memory and "
+                     "the next write tries again",
+                     name.c_str());
+            busy_ = name;
+            return nullptr;
+        }
+        struct timespec pause {
+            0, kLockPollNanoseconds
+        };
+        ::nanosleep(&pause, nullptr); // a signal ends it early; the deadline still holds
+    }
+    if (name == busy_) {
+        logf("store: the lock '%s' is free again", name.c_str());
+        busy_.clear();
     }
     return std::make_unique<PosixFileLock>(fd);
 }

@@ -5,18 +5,23 @@
 // script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyNames.h"
 #include "engine/platform/Dump.h"
 #include "engine/platform/FullRedraws.h"
 #include "engine/platform/GameRunner.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -27,8 +32,24 @@ namespace {
 // JavaScript, which the C++ formatter would mangle.
 // clang-format off
 EM_JS(int, pageWantsScript, (), { return Module.engineScripted ? 1 : 0; });
+EM_JS(int, pageWantsReducedMotion, (), {
+    return self.matchMedia && self.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+// The browser's preferred languages, comma-separated, in memory the caller frees.
+EM_JS(char*, pageLanguages, (), {
+    const list = self.navigator ? (self.navigator.languages || [self.navigator.language]) : [];
+    const text = list.filter((tag) => typeof tag === 'string' && tag).join(',');
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+});
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
+EM_JS(void, pagePackageBroken, (const char* why), {
+    if (Module.enginePackageBroken)
+        Module.enginePackageBroken(UTF8ToString(why));
+});
 // clang-format on
 
 struct Page {
@@ -63,9 +84,26 @@ int main() {
     Page& p = page();
     p.scripted = pageWantsScript() != 0;
     p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    // The assets come as one package, which a deploy caught half-way can cut anywhere: a game
+    // on part of them would play with pictures or labels missing. The page offers a reload.
+    file_system::setAssetRoot(p.host->defaultAssetRoot());
+    if (std::string problem = asset_manifest::folderProblem(); !problem.empty()) {
+        logf("web: the game's files did not arrive whole: %s", problem.c_str());
+        pagePackageBroken(problem.c_str());
+        return 1;
+    }
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
+    options.reducedMotion = pageWantsReducedMotion() != 0;
+    // A visitor's page starts in the browser's language; a scripted one in the game's.
+    if (!p.scripted) {
+        char* languages = pageLanguages();
+        std::istringstream list(languages ? languages : "");
+        std::free(languages);
+        for (std::string tag; std::getline(list, tag, ',');)
+            options.languages.push_back(tag);
+    }
     p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
@@ -90,6 +128,12 @@ EMSCRIPTEN_KEEPALIVE float engine_frame_interval() {
     return director() ? director()->getAnimationInterval() : 0;
 }
 
+// After a frame: seconds until the next one is due while nothing moves (Infinity: none until an
+// event), 0 while frames run. The page then stops asking for frames; an event asks again.
+EMSCRIPTEN_KEEPALIVE double engine_idle_seconds() {
+    return running() && !page().scripted ? page().game->loop().idleSeconds() : 0;
+}
+
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
 EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     if (!page().host || phase < 0 || phase > 3)
@@ -103,11 +147,19 @@ EMSCRIPTEN_KEEPALIVE void engine_touch(int phase, float x, float y) {
     page().host->push(event);
 }
 
-EMSCRIPTEN_KEEPALIVE void engine_back_key(int pressed) {
-    if (!page().host)
+// The system's reduced-motion setting changed while the page was open.
+EMSCRIPTEN_KEEPALIVE void engine_reduced_motion(int reduced) {
+    if (director())
+        director()->setReducedMotion(reduced != 0);
+}
+
+// A key by its name (engine/input/KeyNames.h); the page sends only names it knows.
+EMSCRIPTEN_KEEPALIVE void engine_key(const char* name, int pressed) {
+    std::optional<KeyCode> key = name ? key_names::find(name) : std::nullopt;
+    if (!page().host || !key)
         return;
     HostEvent event{HostEvent::Kind::Key};
-    event.key = KeyCode::Back;
+    event.key = *key;
     event.pressed = pressed != 0;
     page().host->push(event);
 }

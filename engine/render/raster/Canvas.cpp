@@ -3,6 +3,7 @@
 #include "engine/render/raster/Coverage.h"
 #include "engine/render/raster/PixelMath.h"
 #include "engine/render/raster/PixelRows.h"
+#include "engine/render/raster/RowKernels.h"
 
 #include <algorithm>
 #include <cstring>

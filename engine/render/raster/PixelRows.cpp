@@ -1,7 +1,6 @@
 #include "engine/render/raster/PixelRows.h"
 
 #include "engine/render/raster/PixelMath.h"
-#include "engine/render/raster/RowKernels.h"
 #include "engine/render/raster/Simd.h"
 
 #include <cstring>
@@ -26,10 +25,6 @@ void blendSolidRowScalar(uint8_t* dst, int count, uint32_t colour) {
 }
 
 } // namespace
-
-void fillRow(uint8_t* dst, int count, uint32_t px) {
-    rowKernels().fillRow(dst, count, px);
-}
 
 #ifdef HUEMIND_PIXEL_VECTORS
 

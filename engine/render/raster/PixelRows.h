@@ -1,5 +1,6 @@
 #pragma once
-// Whole-row blending: the inner loops of the common draws (sprites, tints, solid fills).
+// Whole-row blending: the inner loops of the common draws (sprites, tints, solid fills). The
+// fused kernels (RowKernels.h) build on these; these use nothing of theirs.
 
 #include <cstdint>
 
@@ -11,10 +12,6 @@ void blendImageRow(uint8_t* dst, const uint8_t* src, int count);
 // Blends `count` pixels of `src`, each first multiplied by `factors` (see modulateFactors),
 // over `dst`. Bytes equal blendPixel of pixel::modulated for each.
 void blendModulatedRow(uint8_t* dst, const uint8_t* src, int count, uint32_t factors);
-
-// Writes one pixel value over `count` pixels (no blending), from registers (copying a row
-// already written would read as much as it writes), through the fastest kernel variant.
-void fillRow(uint8_t* dst, int count, uint32_t px);
 
 // Blends one premultiplied colour over `count` pixels. Bytes equal pixel::over's.
 void blendSolidRow(uint8_t* dst, int count, uint32_t colour);

@@ -604,6 +604,10 @@ const RowKernels& rowKernels() {
 #endif
 }
 
+void fillRow(uint8_t* dst, int count, uint32_t px) {
+    rowKernels().fillRow(dst, count, px);
+}
+
 std::vector<NamedKernels> everyRowKernels() {
     std::vector<NamedKernels> all{{"plain", &kPlain}};
 #ifdef HUEMIND_PIXEL_VECTORS

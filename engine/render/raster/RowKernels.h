@@ -39,6 +39,10 @@ struct RowKernels {
 // The fastest variant this processor runs.
 const RowKernels& rowKernels();
 
+// Writes one pixel value over `count` pixels (no blending), from registers (copying a row
+// already written would read as much as it writes), through the fastest kernel variant.
+void fillRow(uint8_t* dst, int count, uint32_t px);
+
 struct NamedKernels {
     const char* name;
     const RowKernels* kernels;

@@ -1,15 +1,12 @@
 #include "engine/render/tiles/AlphaTiles.h"
 
 #include "engine/core/StdCompat.h"
-#include "engine/render/Texture.h"
 #include "engine/render/raster/PixelMath.h"
 #include "engine/render/tiles/KnownFootprints.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-static_assert(engine::raster::AlphaTiles::kSize == engine::Texture::kTileSide);
 
 namespace engine::raster {
 

@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/tiles/AlphaTiles.h"
 
+// The tile code owns the tile's size; the texture only tells it to those who place pictures.
+static_assert(engine::Texture::kTileSide == engine::raster::AlphaTiles::kSize);
+
 namespace engine {
 
 Texture::Texture(Image image, std::string path)

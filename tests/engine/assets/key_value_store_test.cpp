@@ -6,11 +6,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -236,17 +240,20 @@ TEST_P(StoreWriteFailureTest, KeepsTheOldFileAndTheValueInMemory) {
     logLines.clear();
     store().setFloat("a", 2.0f);
     EXPECT_TRUE(logged("values stay in memory"));
-    // Refused again (a slider step): the store said so once already.
+    EXPECT_EQ(logLines.size(), 1u) << logLines.front(); // one line, with the reason in it
+    // Refused again (slider steps): the store said so once already, and nothing below it speaks.
     logLines.clear();
+    store().setFloat("a", 2.5f);
     store().setFloat("a", 3.0f);
-    EXPECT_FALSE(logged("values stay in memory"));
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
     EXPECT_EQ(store().getFloat("a"), 3.0f);
     EXPECT_EQ(contents(path), before);
-    store().flush(); // still failing: no crash, nothing lost
+    EXPECT_FALSE(store().flush()); // still failing: no crash, nothing lost
     EXPECT_EQ(contents(path), before);
 
     GetParam().unblock(path);
-    store().flush(); // retries the failed write
+    EXPECT_TRUE(store().flush()); // retries the failed write, and says it is over
+    EXPECT_TRUE(logged("written again"));
     ASSERT_TRUE(reopen());
     EXPECT_EQ(store().getFloat("a"), 3.0f);
 
@@ -447,6 +454,10 @@ TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
             s.open(path);
             for (int i = 0; i < kWrites; ++i)
                 s.setFloat("w" + std::to_string(writer) + "-" + std::to_string(i), float(i + 1));
+            // A writer that lost the lock to the other for longer than the wait still holds its
+            // values; as a game does at its end, it writes them once it has the lock.
+            while (!s.flush())
+                ::usleep(1000);
             ::_exit(0);
         }
         children.push_back(child);
@@ -461,6 +472,136 @@ TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
         for (int i = 0; i < kWrites; ++i)
             EXPECT_EQ(store().getFloat("w" + std::to_string(writer) + "-" + std::to_string(i)),
                       float(i + 1));
+}
+
+namespace two_writers {
+
+KeyValueStore& opened(KeyValueStore& s, const std::string& path) {
+    s.setMagic("test-store");
+    s.setHighestKeys({"best"});
+    s.open(path);
+    return s;
+}
+
+} // namespace two_writers
+
+// Two copies of a game on one store, each with the best score of its own run: the one that writes
+// last knows a lower best score, and must not lower the stored one; other keys go to the last
+// writer, lower or not.
+TEST_F(StoreTest, TwoWritersNeverLowerAHighestKey) {
+    KeyValueStore first, second;
+    two_writers::opened(first, path);
+    two_writers::opened(second, path); // both started before either scored
+    first.setFloat("best", 7.3f);
+    first.setFloat("time", 9.0f);
+    second.setFloat("best", 3.3f);
+    second.setFloat("time", 2.0f);
+    EXPECT_EQ(second.getFloat("best"), 7.3f); // what the store held wins, and is what it reads
+
+    KeyValueStore fresh;
+    two_writers::opened(fresh, path);
+    EXPECT_EQ(fresh.getFloat("best"), 7.3f);
+    EXPECT_EQ(fresh.getFloat("time"), 2.0f);
+
+    // A higher one still goes in; a stored value that is not a number (an edited file) loses.
+    second.setFloat("best", 8.0f);
+    EXPECT_EQ(two_writers::opened(fresh, path).getFloat("best"), 8.0f);
+    float low = 1.5f;
+    for (float odd : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        KeyValueStore editor; // a store without the rule writes anything
+        editor.setMagic("test-store");
+        editor.open(path);
+        editor.setFloat("best", odd);
+        first.setFloat("best", low);
+        EXPECT_EQ(two_writers::opened(fresh, path).getFloat("best"), low) << odd;
+        low /= 2;
+    }
+
+    // Without the rule the same key is last-writer-wins: the rule is the application's to give.
+    KeyValueStore plain;
+    plain.setMagic("test-store");
+    plain.open(path);
+    plain.setFloat("best", 0.5f);
+    EXPECT_EQ(two_writers::opened(fresh, path).getFloat("best"), 0.5f);
+}
+
+// A writer that read the store before ours was written (a tab without a cross-tab lock) may still
+// lower a highest key: reading again puts ours back, and takes the other's other values.
+TEST_F(StoreTest, ReloadTakesOthersValuesAndPutsAHigherBestBack) {
+    KeyValueStore mine;
+    two_writers::opened(mine, path);
+    mine.setFloat("best", 9.0f);
+    mine.setFloat("time", 4.0f);
+    KeyValueStore racing;
+    racing.setMagic("test-store");
+    racing.open(path);
+    racing.setFloat("best", 2.0f);
+    racing.setFloat("time", 6.0f);
+
+    EXPECT_TRUE(mine.reload());
+    EXPECT_EQ(mine.getFloat("time"), 6.0f);
+    EXPECT_EQ(mine.getFloat("best"), 9.0f);
+    KeyValueStore fresh;
+    two_writers::opened(fresh, path);
+    EXPECT_EQ(fresh.getFloat("best"), 9.0f);
+    EXPECT_EQ(fresh.getFloat("time"), 6.0f);
+    EXPECT_FALSE(mine.reload()); // nothing new
+}
+
+// Another program holds the store's lock (a stuck copy, a backup tool): a write waits a fraction
+// of a second, keeps its values in memory and says so once; a signal during the wait is seen by
+// its handler and does not stretch the wait; the first write after the lock is free saves all.
+TEST_F(StoreTest, AHeldLockNeitherFreezesWritesNorSwallowsASignal) {
+    reopen();
+    store().setFloat("a", 1.0f);
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+        char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'h' : 'x';
+        (void)!::write(held[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    ASSERT_EQ(c, 'h');
+
+    static volatile std::sig_atomic_t signalled = 0;
+    signalled = 0;
+    auto previous = std::signal(SIGTERM, [](int) { signalled = 1; });
+    pthread_t waiting = ::pthread_self();
+    std::thread signaller([waiting] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ::pthread_kill(waiting, SIGTERM);
+    });
+    logLines.clear();
+    store().setFloat("a", 2.0f); // returns, the lock still held
+    signaller.join();
+    EXPECT_EQ(signalled, 1);
+    EXPECT_TRUE(logged("holds the lock"));
+    store().setFloat("b", 3.0f);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("lock") != l.npos; }),
+              1);
+    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_EQ(store().getFloat("b"), 3.0f);
+    EXPECT_NE(contents(path).find("1 a\n"), std::string::npos); // the file as it was
+
+    (void)!::write(release[1], "r", 1);
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(logged("free again"));
+    std::signal(SIGTERM, previous);
+    for (int fd : {held[0], held[1], release[0], release[1]})
+        ::close(fd);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(store().getFloat("a"), 2.0f);
+    EXPECT_EQ(store().getFloat("b"), 3.0f);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "engine/action/Action.h"
-#include "engine/app/Transition.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/RenderTarget.h"
@@ -51,30 +50,6 @@ struct Probe : Node {
     }
     void draw(DrawContext&, const Affine&) override { journal->push_back(id + ".draw"); }
 
-    std::vector<std::string>* journal = nullptr;
-    std::string id;
-};
-
-struct ProbeScene : Scene {
-    static ProbeScene* make(std::vector<std::string>& journal, std::string id) {
-        auto* s = createAutoreleased(new ProbeScene, [](ProbeScene& n) { return n.init(); });
-        s->journal = &journal;
-        s->id = std::move(id);
-        return s;
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        journal->push_back(id + ".enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        journal->push_back(id + ".entered");
-    }
-    void onExit() override {
-        Scene::onExit();
-        journal->push_back(id + ".exit");
-    }
-    ~ProbeScene() override { journal->push_back(id + ".destroyed"); }
     std::vector<std::string>* journal = nullptr;
     std::string id;
 };
@@ -199,26 +174,6 @@ TEST_F(GraphTest, PerFrameUpdateRunsOnlyOnStageAndCanRemoveItsOwnNode) {
     EXPECT_EQ(counter->getParent(), nullptr);
 }
 
-TEST_F(GraphTest, SequenceOfScaleActionsAndCallbackKeepsTime) {
-    auto* node = Node::create();
-    scene->addChild(node);
-    unsigned long long calledAt = 0;
-    node->runAction(Sequence::create(
-        {ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.2f, 0.95f),
-         ScaleTo::create(0.1f, 1.0f),
-         CallFunc::create([&] { calledAt = Director::instance().getFrameCount(); })}));
-    frames(6); // 0.1 s into the first real scaling
-    EXPECT_NEAR(node->getScale(), 0.525f, 0.01f);
-    node->pause();
-    frames(60);
-    EXPECT_NEAR(node->getScale(), 0.525f, 0.01f);
-    node->resume();
-    frames(24); // 0.5 s of running in all
-    EXPECT_EQ(calledAt, 90u);
-    EXPECT_FLOAT_EQ(node->getScale(), 1.0f);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-}
-
 TEST_F(GraphTest, RemovingWithCleanupStopsActionsAndSchedulesButKeepsListeners) {
     auto* node = Node::create();
     Ptr<Node> keep(node);
@@ -234,54 +189,6 @@ TEST_F(GraphTest, RemovingWithCleanupStopsActionsAndSchedulesButKeepsListeners) 
     // Listeners stay with the node, silent while it is off stage, so a figure shown again still
     // plays.
     EXPECT_EQ(node->touchListeners().size(), 1u);
-}
-
-TEST_F(GraphTest, TransitionEntersTheNewSceneAtOnceAndDestroysTheOldOneAtTheEnd) {
-    auto& director = Director::instance();
-    director.replaceScene(ProbeScene::make(journal, "a"));
-    frames(1);
-    journal.clear();
-
-    auto* b = ProbeScene::make(journal, "b");
-    director.replaceScene(RadialWipeTransition::create(0.25f, b));
-    EXPECT_EQ(journal, (std::vector<std::string>{"b.enter"}));
-    EXPECT_TRUE(director.isTransitioning());
-
-    std::vector<std::string> touched;
-    auto* listener = TouchListener::create();
-    listener->onTouchBegan = [&](Touch&, Event&) {
-        touched.push_back("b");
-        return true;
-    };
-    b->addTouchListener(listener);
-    sendTouchDownUp({1, 1}); // no touch during the transition
-    EXPECT_TRUE(touched.empty());
-
-    frames(14);
-    EXPECT_TRUE(director.isTransitioning());
-    frames(1);
-    EXPECT_FALSE(director.isTransitioning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"b.enter", "a.exit", "a.destroyed", "b.entered"}));
-    EXPECT_EQ(director.getRunningScene(), b);
-    sendTouchDownUp({1, 1});
-    EXPECT_EQ(touched.size(), 1u);
-}
-
-TEST_F(GraphTest, PushKeepsTheSceneBelowAndPopShowsItAgain) {
-    auto& director = Director::instance();
-    auto* base = ProbeScene::make(journal, "base");
-    director.replaceScene(base);
-    auto* top = ProbeScene::make(journal, "top");
-    journal.clear();
-    director.pushScene(top);
-    EXPECT_EQ(director.getSceneStack().size(), 2u);
-    EXPECT_EQ(journal, (std::vector<std::string>{"base.exit", "top.enter", "top.entered"}));
-    journal.clear();
-    director.popScene();
-    frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"top.exit", "base.enter", "base.entered",
-                                                 "top.destroyed"}));
-    EXPECT_EQ(director.getRunningScene(), base);
 }
 
 TEST(DesignResolution, FixedHeightKeepsTheHeightAndFollowsTheAspectRatio) {
