@@ -24,8 +24,13 @@ Application* engine::createApplication() {
 // The data folder and the store's magic are on every player's disk: never change them. The best
 // score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle,         "huemind", "huemind-store", "huemind", {game_settings::kBestScoreKey},
-            HUEMIND_VERSION, "appicons/icon-192.png"};
+    return {kTitle,
+            "huemind",
+            "huemind-store",
+            "huemind",
+            {game_settings::kBestScoreKey},
+            HUEMIND_VERSION,
+            "appicons/icon-192.png"};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
