@@ -4,6 +4,7 @@
 #include "engine/app/Transition.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/TouchAreas.h"
 
 #include <limits>
 
@@ -179,6 +180,8 @@ void Director::handleTouchInDesign(TouchPhase phase, Vec2 design) {
     if (isTransitioning())
         return;
     focus_.pointerUsed();
+    if (phase == TouchPhase::Began)
+        updateTouchAreas();
     stage_.events().dispatchTouch(getRunningScene(), phase, design);
 }
 
@@ -218,6 +221,8 @@ bool Director::render(Image& frame) {
     bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
     bool transitioning = isTransitioning();
     focus_.sync(getRunningScene(), transitioning);
+    if (!transitioning)
+        updateTouchAreas();
     if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
@@ -243,6 +248,16 @@ bool Director::render(Image& frame) {
     drawnInto_ = frame.pixels.data();
     drawnGeneration_ = damage.generation();
     return !redrawnRegions_.empty();
+}
+
+void Director::updateTouchAreas() {
+    if (touchTargetPixels_ <= 0 && !touchAreasSet_)
+        return; // never a touch screen: nothing to set or clear
+    Scene* scene = getRunningScene();
+    ScenePlacement at = ScenePlacement::of(scene, resolution());
+    float minimum = touchTargetPixels_ > 0 && at.scale > 0 ? touchTargetPixels_ / at.scale : 0;
+    touch_areas::update(scene, minimum);
+    touchAreasSet_ = minimum > 0;
 }
 
 void Director::renderAll(Image& frame) const {

@@ -59,6 +59,11 @@ public:
     }
     const std::vector<std::string>& getPreferredLanguages() const { return languages_; }
 
+    // On a touch screen, the smallest touch target in frame pixels (44 CSS pixels times the
+    // page's pixel ratio); 0 elsewhere. Controls' touch areas then grow to it (TouchAreas.h).
+    void setTouchTargetPixels(float pixels) { touchTargetPixels_ = pixels; }
+    float getTouchTargetPixels() const { return touchTargetPixels_; }
+
     // The scene stack.
     void runWithScene(Scene* scene);
     // Replaces the running scene; pass a transition to animate the change.
@@ -116,6 +121,7 @@ private:
     // True when the caller goes on to change the stack.
     bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
+    void updateTouchAreas();
 
     Stage& stage_;
     KeyFocus focus_;
@@ -123,6 +129,8 @@ private:
     float interval_ = 1.0f / 60;
     bool animating_ = true;
     bool reducedMotion_ = false;
+    float touchTargetPixels_ = 0;
+    bool touchAreasSet_ = false;
     std::vector<std::string> languages_;
     bool ended_ = false;
     bool frameRefused_ = false; // the last size asked for was past the limits, and logged

@@ -90,7 +90,7 @@ std::vector<std::string> localeLanguages(const std::function<const char*(const c
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--size WxH] [--store FILE] [--assets DIR] [--script FILE|-]\n"
-           "       [--reduced-motion]\n"
+           "       [--reduced-motion] [--version]\n"
            "  --headless        run without a window (virtual clock, one frame interval a frame)\n"
            "  --size WxH        surface size in pixels (default 960x640)\n"
            "  --store FILE      the settings store (default: the user's data folder)\n"

@@ -113,12 +113,17 @@ Node* nearest(const std::vector<Node*>& nodes, Node* from, float dx, float dy) {
 
 } // namespace
 
-std::vector<Node*> KeyFocus::controls(Node* scene) {
+std::vector<Node*> KeyFocus::reachable(Node* scene) {
     std::vector<Node*> out;
     if (!scene)
         return out;
     Node* scope = topScope(scene);
     collect(scope ? scope : scene, out);
+    return out;
+}
+
+std::vector<Node*> KeyFocus::controls(Node* scene) {
+    std::vector<Node*> out = reachable(scene);
     struct Placed {
         Node* node;
         Vec2 point;

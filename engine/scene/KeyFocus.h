@@ -28,6 +28,8 @@ public:
     // The controls the keyboard reaches in `scene` now, in reading order: top row first, each
     // row from the left.
     static std::vector<Node*> controls(Node* scene);
+    // The same controls in drawing order, without measuring where they are.
+    static std::vector<Node*> reachable(Node* scene);
 
 private:
     void focus(Node* node);

@@ -456,6 +456,9 @@ void Node::describe(nlohmann::json& out) const {
     out["bounds"] = {bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
     if (focusMark_)
         out["focus"] = true;
+    if (touchArea_)
+        out["touchArea"] = {touchArea_->origin.x, touchArea_->origin.y, touchArea_->size.width,
+                            touchArea_->size.height};
 }
 
 Rect Node::focusBounds() const {

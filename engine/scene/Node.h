@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,12 @@ public:
     // Set on the focused control while the ring shows: dumps give it "focus": true.
     void setFocusMark(bool marked) { focusMark_ = marked; }
     bool hasFocusMark() const { return focusMark_; }
+    // Touch screens (scene/TouchAreas.h): a control whose touch area may grow past its box to a
+    // thumb's size says so; the area, in design space, is set only on a touch screen, and dumps
+    // then give it as "touchArea".
+    virtual bool growsTouchArea() const { return false; }
+    void setTouchArea(std::optional<Rect> area) { touchArea_ = area; }
+    const std::optional<Rect>& getTouchArea() const { return touchArea_; }
     // False for what only the engine draws over a scene (the focus ring): dumps leave it out.
     virtual bool isDescribed() const { return true; }
 
@@ -217,6 +224,7 @@ private:
     bool paused_ = false;
     bool focusMark_ = false;
     KeyCode accessKey_ = KeyCode::Unknown;
+    std::optional<Rect> touchArea_;
     std::vector<Ptr<TouchListener>> touchListeners_;
     std::vector<Ptr<KeyListener>> keyListeners_;
 };

@@ -262,8 +262,10 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isVisible() && item->isEnabled() &&
-            item->getBoundingBox().contains(local))
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
+        const std::optional<Rect>& area = item->getTouchArea();
+        if (area ? area->contains(world) : item->getBoundingBox().contains(local))
             return item;
     }
     return nullptr;

@@ -29,6 +29,7 @@ public:
     // Reachable by keyboard while enabled in an enabled menu; Enter and Space activate it.
     bool isFocusable() const override;
     bool keyPressed(KeyCode key) override;
+    bool growsTouchArea() const override { return true; }
 
     void describe(nlohmann::json& out) const override;
 
@@ -103,7 +104,8 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-    // The enabled, visible button under a point in world space, topmost first.
+    // The enabled, visible button under a point in world space, topmost first: under its touch
+    // area where it has one (a touch screen), else its box.
     MenuItem* itemAt(Vec2 world) const;
 
 protected:

@@ -215,6 +215,9 @@ Sprite* Slider::currentThumb() const {
 // Touch ---------------------------------------------------------------------------------------
 
 bool Slider::hits(Vec2 local) const {
+    if (const std::optional<Rect>& area = getTouchArea();
+        area && area->contains(convertToWorldSpace(local)))
+        return true;
     Size size = getContentSize();
     if (Rect({0, 0}, size).contains(local))
         return true;

@@ -49,6 +49,8 @@ public:
     // Reachable by keyboard while enabled: Left and Right step, Page Up and Down step further,
     // Home and End go to the ends, each sending PercentChanged as dragging does.
     bool isFocusable() const override { return enabled_; }
+    // On a touch screen the thumb is also taken anywhere in the touch area.
+    bool growsTouchArea() const override { return true; }
     bool keyPressed(KeyCode key) override;
 
     // A disabled slider shows its disabled thumb and ignores touches.

@@ -44,6 +44,12 @@ EM_JS(char*, pageLanguages, (), {
     stringToUTF8(text, pointer, size);
     return pointer;
 });
+// On a touch screen, 44 CSS pixels (the smallest comfortable target) in canvas pixels; else 0.
+EM_JS(float, pageTouchTargetPixels, (), {
+    const coarse = self.matchMedia && self.matchMedia('(any-pointer: coarse)').matches;
+    const touch = coarse || (self.navigator && self.navigator.maxTouchPoints > 0);
+    return touch ? 44 * (self.devicePixelRatio || 1) : 0;
+});
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
 EM_JS(void, pagePackageBroken, (const char* why), {
@@ -111,6 +117,9 @@ int main() {
     // its exactly one decode a frame.
     if (p.game && !p.scripted)
         p.game->stage().textures().setLoaderThread(false, 0.030);
+    // A visitor's touch screen grows the touch areas; a scripted page plays as the desktop does.
+    if (p.game && !p.scripted)
+        p.game->director().setTouchTargetPixels(pageTouchTargetPixels());
     return p.game ? 0 : 1;
 }
 
@@ -177,6 +186,9 @@ EMSCRIPTEN_KEEPALIVE void engine_visibility(int visible) {
 EMSCRIPTEN_KEEPALIVE void engine_resize(int width, int height) {
     if (page().host)
         page().host->resize(width, height);
+    // The pixel ratio may have changed with the size (a zoom, another screen).
+    if (director() && !page().scripted)
+        director()->setTouchTargetPixels(pageTouchTargetPixels());
 }
 
 // The game's version ("" when it did not start).
