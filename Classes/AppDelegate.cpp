@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kTitle = "Huemind";
 } // namespace
 
+// Made for --version too, so it says nothing until the game launches.
 Application* engine::createApplication() {
     return new AppDelegate;
 }
