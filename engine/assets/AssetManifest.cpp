@@ -45,7 +45,8 @@ Listed find(std::string_view text, const std::string& name) {
 std::string folderProblem() {
     namespace fs = std::filesystem;
     int error = 0;
-    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName),
+                                         file_system::kMaxTextAssetBytes, error);
     if (!text || text->empty())
         return std::string("its manifest ") + kFileName + " is missing or empty";
     if (text->back() != '\n')
@@ -82,7 +83,8 @@ std::string folderProblem() {
 
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName),
+                                         file_system::kMaxTextAssetBytes, error);
     if (!text) {
         logf("manifest: no %s in the asset folder; '%s' is checked by its structure alone",
              kFileName, name.c_str());

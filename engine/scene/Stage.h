@@ -37,8 +37,8 @@
 //   the rasteriser's scratch rows (render/raster/*.cpp): thread-local buffers reused from
 //                 draw to draw, holding nothing between draws
 //   the game's own: the default language (Classes/GameOptions.cpp), what a player who chose
-//                 none sees, set before launch, and the scene navigator (SceneMediator), which keeps
-//                 no state of its own and acts on the current stage's director
+//                 none sees, set before launch, and the scene navigator (SceneMediator), which
+//                 keeps no state of its own and acts on the current stage's director
 //
 // Main thread only, as the nodes are.
 

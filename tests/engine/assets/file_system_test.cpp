@@ -69,7 +69,7 @@ TEST_F(AssetsTest, FolderProblemTellsAWholeFolderFromACutOne) {
     const std::string a = "picture bytes", b = "font bytes";
     auto entry = [](const std::string& name, const std::string& bytes) {
         return engine::asset_manifest::line(name, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                      bytes.size()) +
+                                            bytes.size()) +
                "\n";
     };
     const std::string manifest = entry("a.png", a) + entry("fonts/b.ttf", b);
@@ -83,7 +83,8 @@ TEST_F(AssetsTest, FolderProblemTellsAWholeFolderFromACutOne) {
         {"a file missing", [&] { std::filesystem::remove(root / "a.png"); }, "'a.png'"},
         {"a file not listed", [&] { writeText("c.png", "more"); }, "'c.png' is not in"},
         {"the manifest cut mid-line",
-         [&] { writeText(engine::asset_manifest::kFileName, manifest.substr(0, 70)); }, "cut short"},
+         [&] { writeText(engine::asset_manifest::kFileName, manifest.substr(0, 70)); },
+         "cut short"},
         {"the manifest cut after a line",
          [&] { writeText(engine::asset_manifest::kFileName, entry("a.png", a)); },
          "'fonts/b.ttf' is not in"},
