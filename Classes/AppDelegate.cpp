@@ -17,7 +17,7 @@ constexpr const char* kTitle = "Huemind";
 } // namespace
 
 Application* engine::createApplication() {
-    log("main: native start");
+    logRoutine("main: native start");
     return new AppDelegate;
 }
 

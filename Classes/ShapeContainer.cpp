@@ -85,7 +85,7 @@ ShapeContainer* ShapeContainer::createWithContainer(ShapeContainer* source) {
 
 const std::vector<ShapeSprite*>&
 ShapeContainer::fitColorsOfShapes(const std::vector<ShapeSprite*>& pieces) {
-    log("--------***********---colors group---*********-----");
+    logRoutine("--------***********---colors group---*********-----");
     colourPass(pieces);
     return pieces;
 }

@@ -22,9 +22,9 @@ ShapeSprite::ShapeSprite() {
 }
 
 ShapeSprite::~ShapeSprite() {
-    log("------~ShapeSprite()----");
+    logRoutine("------~ShapeSprite()----");
     if (_pNewSprite) {
-        log("------_pNewSprite->release()----");
+        logRoutine("------_pNewSprite->release()----");
         _pNewSprite.reset();
     }
 }

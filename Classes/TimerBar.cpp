@@ -83,7 +83,7 @@ void TimerBar::update(float dt) {
     if (left <= 0) {
         unscheduleAllCallbacks();
         if (timeUpCallback) {
-            log("----------it's time up----------------");
+            logRoutine("----------it's time up----------------");
             auto callback = timeUpCallback; // the owner may replace or drop the bar meanwhile
             callback();
         }

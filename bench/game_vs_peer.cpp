@@ -1,21 +1,29 @@
-// The game's frames drawn by our rasteriser and by pixman, side by side, interleaved in one run.
+// The game's frames drawn by our rasteriser and by two peers, pixman and cairo, side by side,
+// interleaved in one run; each frame is held against the faster peer of the two.
 //
 // Each frame's display list is recorded from the scene graph as it draws (every clear, every
 // sprite's source rectangle, canvas-from-source transform and tint, every colour fill). The
-// engine replays it through Canvas; the peer composites the same list with bilinear filtering,
-// on images prepared outside the timing the way a caller of that library would hold them: tint
-// already applied, trimmed to their non-clear box.
+// engine replays it through Canvas; the peers composite the same list with bilinear filtering,
+// on images prepared outside the timing the way a caller of those libraries would hold them:
+// tint already applied, trimmed to their non-clear box, in their native pixel format. Each peer
+// runs at its best for these draws (why each choice is its fastest: "The peers' side" below).
 //
 //   build/game_vs_peer [--rounds N] [--only NAME] [--engine-only] [--fills-only] [--save DIR]
 //                      [--list] [--calls]
 //
-// --engine-only skips the peer (bench/check_guard.py counts the engine's instructions so).
-// --fills-only leaves out every image draw on both sides: what is left, the clears and colour
+// --engine-only skips the peers (bench/check_guard.py counts the engine's instructions so).
+// --fills-only leaves out every image draw on all sides: what is left, the clears and colour
 // fills, is what writing the frame's pixels costs, the floor under each frame.
 // --list prints each frame's display list (what a draw costs depends on its transform);
 // --calls the engine's median time for each call of it instead of the pairs. Otherwise it
-// prints, for each frame and size, the medians of the interleaved rounds:
-//   pair <name> <W>x<H> engine <µs> peer <µs> ratio <peer ÷ engine>
+// prints, for each frame and size, the medians of the interleaved rounds (µs; ratios are the
+// faster peer's time over the engine's):
+//   pair <name> <W>x<H> engine <t> pixman <t> cairo <t> peer <faster> ratio <r>
+//        | floor engine <fills only> peer <the faster peer's fills only>
+//        | above <engine - floor> peer <peer - its floor> ratio <r> | memset <t>
+// where memset is a plain memset of the frame's bytes into a buffer as cold as the targets (the
+// physical limit of the floor), then for each size the sums over the 23 figures:
+//   figures width <W> engine <sum> peer <sum> ratio <r> | above engine <sum> peer <sum> ratio <r>
 
 #include "ChanllegeTypeScene.h"
 #include "FigureBuilder.h"
@@ -32,6 +40,7 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -151,11 +160,9 @@ void printDisplayList(const Frame& f) {
 
 // ---- The engine's side ---------------------------------------------------------------------
 
-// `spent`, when given, gathers each call's time in microseconds (a lazy clear's lands on the call
-// that finishes it).
-bool fillsOnly = false;
-
-void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
+// `fillsOnly` leaves out the image draws; `spent`, when given, gathers each call's time in
+// microseconds (a lazy clear's lands on the call that finishes it).
+void drawWithEngine(const std::vector<DrawCall>& calls, Image& target, bool fillsOnly,
                     std::vector<std::vector<double>>* spent = nullptr) {
     Canvas canvas(target);
     if (spent)
@@ -192,7 +199,24 @@ void drawWithEngine(const std::vector<DrawCall>& calls, Image& target,
     }
 }
 
-// ---- The peer's side -----------------------------------------------------------------------
+// ---- The peers' side ----------------------------------------------------------------------
+//
+// Both peers draw from the same prepared calls: sources tinted and trimmed once, outside the
+// timing, and converted to the byte order both libraries composite fastest (premultiplied
+// a8r8g8b8 / ARGB32, where their SIMD fills, blits and bilinear over-paths live; the engine's
+// RGBA order would send pixman to its generic fetchers).
+//
+// pixman: PIXMAN_OP_SRC for clears and opaque fills (its plain fill), OVER otherwise; a bilinear
+// filter, but a nearest one where the map takes pixel centres to pixel centres (a whole-pixel
+// move, a quarter turn, a flip: the same pixels, and the blit and rotation paths); padding at the
+// edges of axis-aligned draws as the engine clamps; turned draws cut into bands of rows to the
+// image's extent, as a caller filling the turned rectangle would.
+// cairo: an image surface in CAIRO_FORMAT_ARGB32, each source a surface pattern made once with
+// its matrix; CAIRO_FILTER_BILINEAR (the engine's filter, and cheaper than GOOD/BEST, which add
+// box filtering when shrinking), CAIRO_FILTER_NEAREST where the map is pixel-exact as above;
+// CAIRO_OPERATOR_SOURCE for opaque fills and clears, OVER otherwise; axis-aligned draws as
+// whole-pixel rectangles in device space (its box compositor), turned ones as the turned
+// rectangle without antialiasing (the engine's pixel-centre rule, and its fastest polygon path).
 
 struct PixmanImage {
     pixman_image_t* image = nullptr;
@@ -205,18 +229,46 @@ struct PixmanImage {
     }
 };
 
-// One prepared composite: a pre-tinted, trimmed source and where it lands.
+struct CairoPattern {
+    cairo_surface_t* surface = nullptr;
+    cairo_pattern_t* pattern = nullptr;
+    CairoPattern() = default;
+    CairoPattern(const CairoPattern&) = delete;
+    ~CairoPattern() {
+        if (pattern)
+            cairo_pattern_destroy(pattern);
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+// One prepared call: a fill, or a pre-tinted, trimmed source and where it lands.
 struct PeerCall {
-    enum class Kind { Fill, Composite } kind;
+    enum class Kind { Fill, Composite } kind = Kind::Composite;
     pixman_op_t op = PIXMAN_OP_OVER;
     pixman_color_t colour{};
+    Color4B straight{};   // the fill colour, unpremultiplied (cairo's way of taking it)
     pixman_box32_t box{}; // the destination box, already clipped
-    std::shared_ptr<std::vector<uint32_t>> pixels;
-    std::shared_ptr<PixmanImage> source; // Composite
+    std::shared_ptr<std::vector<uint32_t>> pixels; // a8r8g8b8
+    std::shared_ptr<PixmanImage> source;           // Composite
+    std::shared_ptr<CairoPattern> pattern;         // Composite
     // Composite: for a turned image, bands of rows each cut to the image's extent in it, as a
     // caller filling the turned rectangle would (the rest of the box would sample nothing).
     std::vector<pixman_box32_t> bands;
+    // Composite, turned: the rectangle's corners on the canvas, and whether it reaches past the
+    // clip (cairo is then clipped to the box).
+    std::vector<std::pair<double, double>> corners;
+    bool clipped = false;
 };
+
+PeerCall fillCall(pixman_op_t op, pixman_color_t colour, Color4B straight) {
+    PeerCall call;
+    call.kind = PeerCall::Kind::Fill;
+    call.op = op;
+    call.colour = colour;
+    call.straight = straight;
+    return call;
+}
 
 struct PeerFrame {
     std::vector<PeerCall> calls;
@@ -233,7 +285,8 @@ uint8_t mul255(uint8_t a, uint8_t b) {
 }
 
 // The canvas box of the rectangle [0, w) x [0, h) under m, clipped; false when empty.
-bool landingBox(const Affine& m, double w, double h, PixelRect clip, pixman_box32_t& box) {
+bool landingBox(const Affine& m, double w, double h, PixelRect clip, pixman_box32_t& box,
+                bool* reachesPastClip = nullptr) {
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
         const double cx = m.a * x + m.c * y + m.tx, cy = m.b * x + m.d * y + m.ty;
@@ -242,10 +295,14 @@ bool landingBox(const Affine& m, double w, double h, PixelRect clip, pixman_box3
         x1 = std::max(x1, cx);
         y1 = std::max(y1, cy);
     }
-    box.x1 = std::max<int>(clip.x, static_cast<int>(std::floor(x0)));
-    box.y1 = std::max<int>(clip.y, static_cast<int>(std::floor(y0)));
-    box.x2 = std::min<int>(clip.x + clip.width, static_cast<int>(std::ceil(x1)));
-    box.y2 = std::min<int>(clip.y + clip.height, static_cast<int>(std::ceil(y1)));
+    const int fx0 = static_cast<int>(std::floor(x0)), fy0 = static_cast<int>(std::floor(y0));
+    const int fx1 = static_cast<int>(std::ceil(x1)), fy1 = static_cast<int>(std::ceil(y1));
+    box.x1 = std::max<int>(clip.x, fx0);
+    box.y1 = std::max<int>(clip.y, fy0);
+    box.x2 = std::min<int>(clip.x + clip.width, fx1);
+    box.y2 = std::min<int>(clip.y + clip.height, fy1);
+    if (reachesPastClip)
+        *reachesPastClip = box.x1 != fx0 || box.y1 != fy0 || box.x2 != fx1 || box.y2 != fy1;
     return box.x2 > box.x1 && box.y2 > box.y1;
 }
 
@@ -270,12 +327,9 @@ bool extentInBand(const std::vector<std::pair<double, double>>& p, double y0, do
     return x1 >= x0;
 }
 
-std::vector<pixman_box32_t> turnedBands(const Affine& m, double w, double h,
+std::vector<pixman_box32_t> turnedBands(const std::vector<std::pair<double, double>>& corners,
                                         const pixman_box32_t& box) {
     constexpr int kBand = 4;
-    std::vector<std::pair<double, double>> corners;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
-        corners.push_back({m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty});
     std::vector<pixman_box32_t> bands;
     for (int y = box.y1; y < box.y2; y += kBand) {
         const int y2 = std::min(y + kBand, box.y2);
@@ -294,8 +348,23 @@ bool axisAligned(const Affine& m) {
     return m.b == 0 && m.c == 0;
 }
 
-// A source rectangle tinted and trimmed to its non-clear box, as a pixman image transformed
-// from canvas back to it.
+// Whether the map takes pixel centres to pixel centres once read in 16.16 fixed point, as both
+// peers read it: a whole-pixel move, a quarter turn or a flip. Nearest filtering then gives
+// exactly the bilinear pixels.
+bool pixelExact(const pixman_transform_t& t) {
+    auto unit = [](pixman_fixed_t v) {
+        return v == 0 || v == pixman_fixed_1 || v == -pixman_fixed_1;
+    };
+    const pixman_fixed_t a = t.matrix[0][0], c = t.matrix[0][1], b = t.matrix[1][0],
+                         d = t.matrix[1][1];
+    if (!unit(a) || !unit(b) || !unit(c) || !unit(d) || (a != 0) == (b != 0) ||
+        (a != 0) != (d != 0))
+        return false;
+    return pixman_fixed_frac(t.matrix[0][2]) == 0 && pixman_fixed_frac(t.matrix[1][2]) == 0;
+}
+
+// A source rectangle tinted and trimmed to its non-clear box, as a pixman image and a cairo
+// pattern transformed from canvas back to it.
 void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
     const Image& image = *c.image;
     // Only the part read, when the call names one (a frame cut to its visible box).
@@ -317,7 +386,7 @@ void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
     if (tx1 <= tx0 || c.modulate.a == 0)
         return;
     const int w = tx1 - tx0, h = ty1 - ty0;
-    // Tint and opacity as the engine folds them.
+    // Tint and opacity as the engine folds them, into a8r8g8b8 words.
     const Modulate& m = c.modulate;
     const uint8_t f[4] = {mul255(m.r, m.a), mul255(m.g, m.a), mul255(m.b, m.a), m.a};
     auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<std::size_t>(w) * h);
@@ -327,7 +396,8 @@ void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
             uint8_t q[4];
             for (int k = 0; k < 4; ++k)
                 q[k] = m.isIdentity() ? p[k] : mul255(p[k], f[k]);
-            std::memcpy(&(*pixels)[static_cast<std::size_t>(y) * w + x], q, 4);
+            (*pixels)[static_cast<std::size_t>(y) * w + x] =
+                uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
         }
     // canvasFromTrimmed = canvasFromSource after moving to the trimmed box's corner.
     const double ox = tx0 - c.src.x, oy = ty0 - c.src.y;
@@ -338,15 +408,21 @@ void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
                     t.d,
                     static_cast<float>(t.a * ox + t.c * oy + t.tx),
                     static_cast<float>(t.b * ox + t.d * oy + t.ty)};
-    PeerCall call{PeerCall::Kind::Composite, PIXMAN_OP_OVER, {}, {}, nullptr, nullptr, {}};
-    if (!landingBox(toCanvas, w, h, c.clip, call.box))
+    PeerCall call;
+    if (!landingBox(toCanvas, w, h, c.clip, call.box, &call.clipped))
         return;
     call.pixels = pixels;
-    if (!axisAligned(t))
-        call.bands = turnedBands(toCanvas, w, h, call.box);
+    const bool turned = !axisAligned(t);
+    if (turned) {
+        for (auto [x, y] :
+             {std::pair{0.0, 0.0}, {double(w), 0.0}, {double(w), double(h)}, {0.0, double(h)}})
+            call.corners.push_back({toCanvas.a * x + toCanvas.c * y + toCanvas.tx,
+                                    toCanvas.b * x + toCanvas.d * y + toCanvas.ty});
+        call.bands = turnedBands(call.corners, call.box);
+    }
     call.source = std::make_shared<PixmanImage>(
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, pixels->data(), w * 4));
-    // pixman maps destination to source: the inverse, in 16.16.
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels->data(), w * 4));
+    // Both peers map destination to source: the inverse.
     const double det = double(t.a) * t.d - double(t.b) * t.c;
     const double ia = t.d / det, ib = -t.b / det, ic = -t.c / det, id = t.a / det;
     const double itx = -(ia * toCanvas.tx + ic * toCanvas.ty);
@@ -355,12 +431,24 @@ void prepareImage(const DrawCall& c, std::vector<PeerCall>& out) {
         {{pixman_double_to_fixed(ia), pixman_double_to_fixed(ic), pixman_double_to_fixed(itx)},
          {pixman_double_to_fixed(ib), pixman_double_to_fixed(id), pixman_double_to_fixed(ity)},
          {0, 0, pixman_fixed_1}}};
+    const bool exact = pixelExact(inverse);
     pixman_image_set_transform(call.source->image, &inverse);
-    pixman_image_set_filter(call.source->image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(call.source->image,
+                            exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     // At the edges the engine clamps to the source rectangle: padding does the same where the
     // landing box is the rectangle itself, that is, off the turned draws.
-    pixman_image_set_repeat(call.source->image,
-                            axisAligned(t) ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    pixman_image_set_repeat(call.source->image, turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
+
+    call.pattern = std::make_shared<CairoPattern>();
+    call.pattern->surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels->data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    call.pattern->pattern = cairo_pattern_create_for_surface(call.pattern->surface);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, ia, ib, ic, id, itx, ity);
+    cairo_pattern_set_matrix(call.pattern->pattern, &matrix);
+    cairo_pattern_set_filter(call.pattern->pattern,
+                             exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(call.pattern->pattern, turned ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     out.push_back(std::move(call));
 }
 
@@ -370,22 +458,16 @@ PeerFrame prepareForPeer(const std::vector<DrawCall>& calls) {
         switch (c.kind) {
         case DrawCall::Kind::Clear:
         case DrawCall::Kind::LazyClear: {
-            PeerCall call{
-                PeerCall::Kind::Fill, PIXMAN_OP_SRC, pixmanColour(c.color), {}, {}, {}, {}};
+            PeerCall call = fillCall(PIXMAN_OP_SRC, pixmanColour(c.color), c.color);
             call.box = {c.clip.x, c.clip.y, c.clip.x + c.clip.width, c.clip.y + c.clip.height};
             frame.calls.push_back(call);
             break;
         }
         case DrawCall::Kind::Fill: {
-            PeerCall call{PeerCall::Kind::Fill,
-                          c.color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
-                          pixmanColour(c.color),
-                          {},
-                          {},
-                          {},
-                          {}};
+            PeerCall call = fillCall(c.color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
+                                     pixmanColour(c.color), c.color);
             if (!axisAligned(c.transform)) {
-                std::fprintf(stderr, "game_vs_peer: a turned fill is left out of the peer\n");
+                std::fprintf(stderr, "game_vs_peer: a turned fill is left out of the peers\n");
                 break;
             }
             if (landingBox(c.transform, c.size.width, c.size.height, c.clip, call.box))
@@ -400,7 +482,7 @@ PeerFrame prepareForPeer(const std::vector<DrawCall>& calls) {
     return frame;
 }
 
-void drawWithPeer(const PeerFrame& frame, pixman_image_t* target) {
+void drawWithPixman(const PeerFrame& frame, pixman_image_t* target, bool fillsOnly) {
     for (const PeerCall& c : frame.calls) {
         const pixman_box32_t& b = c.box;
         if (c.kind == PeerCall::Kind::Fill) {
@@ -420,6 +502,42 @@ void drawWithPeer(const PeerFrame& frame, pixman_image_t* target) {
     }
 }
 
+void drawWithCairo(const PeerFrame& frame, cairo_t* cr, bool fillsOnly) {
+    for (const PeerCall& c : frame.calls) {
+        const pixman_box32_t& b = c.box;
+        if (c.kind == PeerCall::Kind::Fill) {
+            cairo_set_operator(cr,
+                               c.op == PIXMAN_OP_SRC ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, c.straight.r / 255.0, c.straight.g / 255.0,
+                                  c.straight.b / 255.0, c.straight.a / 255.0);
+            cairo_rectangle(cr, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+            cairo_fill(cr);
+            continue;
+        }
+        if (fillsOnly)
+            continue;
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source(cr, c.pattern->pattern);
+        if (c.corners.empty()) {
+            cairo_rectangle(cr, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+            cairo_fill(cr);
+            continue;
+        }
+        if (c.clipped) {
+            cairo_save(cr);
+            cairo_rectangle(cr, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+            cairo_clip(cr);
+        }
+        cairo_move_to(cr, c.corners[0].first, c.corners[0].second);
+        for (std::size_t i = 1; i < c.corners.size(); ++i)
+            cairo_line_to(cr, c.corners[i].first, c.corners[i].second);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        if (c.clipped)
+            cairo_restore(cr);
+    }
+}
+
 // ---- Timing --------------------------------------------------------------------------------
 
 template <class Draw> double microseconds(Draw&& draw) {
@@ -434,26 +552,46 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The memset of a frame's bytes: what writing them costs at the least, in a buffer as cold as
+// the frames' own targets (each pair's is touched once per pass, like theirs).
+void plainMemset(std::vector<uint32_t>& pixels) {
+    std::memset(pixels.data(), 0x40, pixels.size() * 4);
+    asm volatile("" : : "r"(pixels.data()) : "memory"); // kept: nothing reads the buffer
+}
+
 struct Pair {
     Frame* frame;
     PeerFrame peer;
     Image engineTarget;
-    std::vector<uint32_t> peerPixels;
-    PixmanImage peerTarget{nullptr};
-    std::vector<double> engineTimes, peerTimes;
+    std::vector<uint32_t> pixmanPixels, cairoPixels, memsetPixels;
+    PixmanImage pixmanTarget{nullptr};
+    cairo_surface_t* cairoSurface = nullptr;
+    cairo_t* cairo = nullptr;
+    // Whole frames, then the floors (fills only), then the memset.
+    std::vector<double> engineTimes, pixmanTimes, cairoTimes;
+    std::vector<double> engineFloor, pixmanFloor, cairoFloor, memsetTimes;
 };
 
-bool savePeerPng(const Pair& p, const std::string& path) {
-    Image copy(p.frame->width, p.frame->height);
-    std::memcpy(copy.pixels.data(), p.peerPixels.data(), copy.pixels.size());
+bool savePeerPng(const std::vector<uint32_t>& argb, int width, int height,
+                 const std::string& path) {
+    Image copy(width, height);
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const uint32_t v = argb[i];
+        const uint8_t rgba[4] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)};
+        std::memcpy(copy.pixels.data() + i * 4, rgba, 4);
+    }
     return savePng(copy, path);
+}
+
+bool isFigure(const std::string& name) {
+    return name != "challenge" && name != "challenge_dialog" && name != "result";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     int rounds = 31;
-    bool engineOnly = false, list = false, calls = false;
+    bool engineOnly = false, fillsOnly = false, list = false, calls = false;
     std::string only, saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -505,7 +643,7 @@ int main(int argc, char** argv) {
             Image target(f.width, f.height);
             std::vector<std::vector<double>> spent;
             for (int r = 0; r <= rounds; ++r)
-                drawWithEngine(f.calls, target, r ? &spent : nullptr);
+                drawWithEngine(f.calls, target, fillsOnly, r ? &spent : nullptr);
             std::printf("frame %s %dx%d\n", f.name.c_str(), f.width, f.height);
             for (std::size_t i = 0; i < f.calls.size(); ++i)
                 std::printf("  call %zu %.1f\n", i, median(spent[i]));
@@ -516,44 +654,123 @@ int main(int argc, char** argv) {
     std::vector<Pair> pairs(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Pair& p = pairs[i];
+        const int w = frames[i].width, h = frames[i].height;
         p.frame = &frames[i];
-        if (!engineOnly)
-            p.peer = prepareForPeer(frames[i].calls);
-        p.engineTarget = Image(frames[i].width, frames[i].height);
-        p.peerPixels.assign(static_cast<std::size_t>(frames[i].width) * frames[i].height, 0);
-        p.peerTarget.image =
-            pixman_image_create_bits(PIXMAN_a8b8g8r8, frames[i].width, frames[i].height,
-                                     p.peerPixels.data(), frames[i].width * 4);
+        p.engineTarget = Image(w, h);
+        if (engineOnly)
+            continue;
+        p.peer = prepareForPeer(frames[i].calls);
+        const std::size_t n = static_cast<std::size_t>(w) * h;
+        p.pixmanPixels.assign(n, 0);
+        p.cairoPixels.assign(n, 0);
+        p.memsetPixels.assign(n, 0);
+        p.pixmanTarget.image =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, p.pixmanPixels.data(), w * 4);
+        p.cairoSurface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(p.cairoPixels.data()), CAIRO_FORMAT_ARGB32, w, h,
+            w * 4);
+        p.cairo = cairo_create(p.cairoSurface);
+        cairo_set_antialias(p.cairo, CAIRO_ANTIALIAS_NONE);
     }
+    // The peers' sides of one pair, whole or fills only.
+    auto pixman = [](Pair& p, bool floor) { drawWithPixman(p.peer, p.pixmanTarget.image, floor); };
+    auto cairo = [](Pair& p, bool floor) {
+        drawWithCairo(p.peer, p.cairo, floor);
+        cairo_surface_flush(p.cairoSurface);
+    };
     // One untimed round warms the caches (and the engine's maps of clear tiles).
     for (Pair& p : pairs) {
-        drawWithEngine(p.frame->calls, p.engineTarget);
-        if (!engineOnly)
-            drawWithPeer(p.peer, p.peerTarget.image);
+        drawWithEngine(p.frame->calls, p.engineTarget, fillsOnly);
+        if (!engineOnly) {
+            pixman(p, fillsOnly);
+            cairo(p, fillsOnly);
+        }
     }
-    for (int r = 0; r < rounds; ++r)
+    // Each pass of a round goes over every pair before the next begins, so that each draw finds
+    // its target and sources cold, as the game's frame does: the whole frames, then the floors,
+    // then the memsets.
+    for (int r = 0; r < rounds; ++r) {
         for (Pair& p : pairs) {
             p.engineTimes.push_back(
-                microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget); }));
-            p.peerTimes.push_back(microseconds([&] { drawWithPeer(p.peer, p.peerTarget.image); }));
+                microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget, fillsOnly); }));
+            if (engineOnly)
+                continue;
+            p.pixmanTimes.push_back(microseconds([&] { pixman(p, fillsOnly); }));
+            p.cairoTimes.push_back(microseconds([&] { cairo(p, fillsOnly); }));
         }
+        if (engineOnly)
+            continue;
+        if (!fillsOnly)
+            for (Pair& p : pairs) {
+                p.engineFloor.push_back(
+                    microseconds([&] { drawWithEngine(p.frame->calls, p.engineTarget, true); }));
+                p.pixmanFloor.push_back(microseconds([&] { pixman(p, true); }));
+                p.cairoFloor.push_back(microseconds([&] { cairo(p, true); }));
+            }
+        for (Pair& p : pairs)
+            p.memsetTimes.push_back(microseconds([&] { plainMemset(p.memsetPixels); }));
+    }
+    // Sums over the figures (the catalogue's frames, not the screens) per size.
+    struct Sums {
+        double engine = 0, peer = 0, engineAbove = 0, peerAbove = 0;
+    };
+    std::vector<std::pair<int, Sums>> sums;
     for (Pair& p : pairs) {
-        const double engine = median(p.engineTimes), peer = median(p.peerTimes);
+        const Frame& f = *p.frame;
+        const double engine = median(p.engineTimes);
         if (engineOnly) {
-            std::printf("frame %s %dx%d engine %.1f\n", p.frame->name.c_str(), p.frame->width,
-                        p.frame->height, engine);
+            std::printf("frame %s %dx%d engine %.1f\n", f.name.c_str(), f.width, f.height, engine);
             continue;
         }
-        std::printf("pair %s %dx%d engine %.1f peer %.1f ratio %.2f\n", p.frame->name.c_str(),
-                    p.frame->width, p.frame->height, engine, peer, peer / engine);
+        // The faster peer of this frame, and its floor.
+        const double pixmanTime = median(p.pixmanTimes), cairoTime = median(p.cairoTimes);
+        const bool cairoFaster = cairoTime < pixmanTime;
+        const double peer = std::min(pixmanTime, cairoTime);
+        std::printf("pair %s %dx%d engine %.1f pixman %.1f cairo %.1f peer %.1f ratio %.2f",
+                    f.name.c_str(), f.width, f.height, engine, pixmanTime, cairoTime, peer,
+                    peer / engine);
+        if (!fillsOnly) {
+            const double engineFloor = median(p.engineFloor);
+            const double peerFloor = cairoFaster ? median(p.cairoFloor) : median(p.pixmanFloor);
+            const double engineAbove = engine - engineFloor, peerAbove = peer - peerFloor;
+            std::printf(" | floor engine %.1f peer %.1f | above %.1f peer %.1f ratio %.2f",
+                        engineFloor, peerFloor, engineAbove, peerAbove,
+                        engineAbove > 0 ? peerAbove / engineAbove : 0.0);
+            if (isFigure(f.name)) {
+                auto at = std::find_if(sums.begin(), sums.end(),
+                                       [&](const auto& s) { return s.first == f.width; });
+                if (at == sums.end())
+                    at = sums.insert(sums.end(), {f.width, {}});
+                at->second.engine += engine;
+                at->second.peer += peer;
+                at->second.engineAbove += engineAbove;
+                at->second.peerAbove += peerAbove;
+            }
+        }
+        std::printf(" | memset %.1f\n", median(p.memsetTimes));
         if (!saveDir.empty()) {
-            const std::string stem = saveDir + "/" + p.frame->name + "_" +
-                                     std::to_string(p.frame->width) + "x" +
-                                     std::to_string(p.frame->height);
+            // The rounds end on the floors: the whole frames again.
+            drawWithEngine(f.calls, p.engineTarget, fillsOnly);
+            pixman(p, fillsOnly);
+            cairo(p, fillsOnly);
+            const std::string stem = saveDir + "/" + f.name + "_" + std::to_string(f.width) + "x" +
+                                     std::to_string(f.height);
             if (!savePng(p.engineTarget, stem + "_engine.png") ||
-                !savePeerPng(p, stem + "_peer.png"))
+                !savePeerPng(p.pixmanPixels, f.width, f.height, stem + "_pixman.png") ||
+                !savePeerPng(p.cairoPixels, f.width, f.height, stem + "_cairo.png"))
                 std::fprintf(stderr, "game_vs_peer: cannot write %s\n", stem.c_str());
         }
+    }
+    for (const auto& [width, s] : sums)
+        std::printf("figures width %d engine %.1f peer %.1f ratio %.2f | above engine %.1f peer "
+                    "%.1f ratio %.2f\n",
+                    width, s.engine, s.peer, s.peer / s.engine, s.engineAbove, s.peerAbove,
+                    s.peerAbove / s.engineAbove);
+    for (Pair& p : pairs) {
+        if (p.cairo)
+            cairo_destroy(p.cairo);
+        if (p.cairoSurface)
+            cairo_surface_destroy(p.cairoSurface);
     }
     return 0;
 }

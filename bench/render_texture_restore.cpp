@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     for (const auto& path : files) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!readWholeFile(path.string(), bytes, error))
+        if (!readWholeFile(path.string(), bytes, error, kMaxImageFileBytes))
             continue;
         auto packed = decodeImagePacked(bytes.data(), bytes.size());
         if (!packed)

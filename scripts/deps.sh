@@ -23,7 +23,8 @@ WEB=(
 )
 # The tests, benchmarks and fuzzers.
 TEST=(
-    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libpixman-1-dev libcairo2-dev # bench/game_vs_peer's peers (cairo is in the art list too)
     valgrind # bench/check_guard.py counts instructions with callgrind
     xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
     chromium # the browser tests

@@ -1,7 +1,8 @@
 // The page's side of Huemind. It lays out the canvas, turns pointer, key and visibility events
-// into the game's input, runs one game frame per display frame while the page is visible and puts
-// the regions the game redrew onto the canvas. The game itself is huemind.js / huemind.wasm
-// (engine/platform/web), which keeps its store in localStorage itself.
+// into the game's input, runs one game frame per display frame while the page is visible and
+// anything on the screen moves (none while it stands still) and puts the regions the game redrew
+// onto the canvas. The game itself is huemind.js / huemind.wasm (engine/platform/web), which
+// keeps its store in localStorage itself.
 //
 // window.huemind is what tests and benchmarks use: dump() is the JSON line a script's `dump`
 // prints, toPage(x, y) the page position of a design point. A page opened with `?script` takes
@@ -19,6 +20,7 @@ const huemindPage = (() => {
   let game = null; // the running module
   let surface = { width: 1, height: 1 }; // the canvas's backing store size, as the game knows it
   let frameRequest = 0;
+  let wakeTimer = 0; // while no frames are asked for: the timer for the next due one
   let nextFrameDue = 0;
   let framesRun = 0; // game frames the page has run
   let finished = false;
@@ -168,8 +170,10 @@ const huemindPage = (() => {
     const motion = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)');
     if (motion && motion.addEventListener)
       motion.addEventListener('change', () => {
-        if (!finished)
-          game._engine_reduced_motion(motion.matches ? 1 : 0);
+        if (finished)
+          return;
+        game._engine_reduced_motion(motion.matches ? 1 : 0);
+        wake(); // no host event: a still screen would not look again by itself
       });
 
     // Hidden is the background: the game stops and no frame runs until the page shows again.
@@ -190,6 +194,9 @@ const huemindPage = (() => {
   // --- frames -----------------------------------------------------------------------------------
   // One game frame per game interval: a faster display skips callbacks, and after a long pause
   // (a slow frame, a busy machine) the game goes on from now instead of racing to catch up.
+  // While nothing moves the game says when its next frame is due: the page stops asking for
+  // animation frames and sets a timer for then (none when nothing waits on time). Every event the
+  // game is given asks for frames again (wake, called by the game).
   function onAnimationFrame(now) {
     frameRequest = requestAnimationFrame(onAnimationFrame);
     const interval = Math.max(1, 1000 * game._engine_frame_interval());
@@ -199,11 +206,22 @@ const huemindPage = (() => {
       return;
     nextFrameDue += interval;
     ++framesRun;
-    if (!game._engine_frame())
+    if (!game._engine_frame()) {
       end();
+      return;
+    }
+    const idle = game._engine_idle_seconds();
+    if (idle > 0) {
+      stopFrames();
+      // A little early: the animation frame after the timer runs the due frame.
+      if (Number.isFinite(idle))
+        wakeTimer = setTimeout(wake, Math.max(0, 1000 * idle - interval / 2));
+    }
   }
 
   function startFrames() {
+    clearTimeout(wakeTimer);
+    wakeTimer = 0;
     if (frameRequest || finished)
       return;
     nextFrameDue = 0;
@@ -213,6 +231,13 @@ const huemindPage = (() => {
   function stopFrames() {
     cancelAnimationFrame(frameRequest);
     frameRequest = 0;
+    clearTimeout(wakeTimer);
+    wakeTimer = 0;
+  }
+
+  function wake() {
+    if (game && !scripted && document.visibilityState !== 'hidden')
+      startFrames();
   }
 
   // A page cannot close its tab: the game's exit stops it and offers a fresh start.
@@ -223,6 +248,16 @@ const huemindPage = (() => {
     rotateHint.hidden = true;
     document.getElementById('ended').style.display = 'flex';
     document.getElementById('again').addEventListener('click', () => location.reload());
+  }
+
+  // The game's files came cut or mixed (a deploy caught half-way; the game said why): no game on
+  // part of them, but a way to fetch them again.
+  function packageBroken() {
+    finished = true;
+    canvas.style.visibility = 'hidden';
+    rotateHint.hidden = true;
+    document.getElementById('damaged').style.display = 'block';
+    document.getElementById('reload').addEventListener('click', () => location.reload());
   }
 
   function fail(error) {
@@ -242,6 +277,8 @@ const huemindPage = (() => {
       engineScripted: scripted,
       engineSurface: surface,
       enginePresent: (...args) => present(settings, ...args),
+      engineWake: () => wake(),
+      enginePackageBroken: packageBroken,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
@@ -253,7 +290,7 @@ const huemindPage = (() => {
     createEngineModule(settings).then((module) => {
       game = module;
       layout(); // the window may have changed while the game loaded
-      if (!scripted) {
+      if (!scripted && !finished) {
         listen();
         if (document.visibilityState === 'hidden')
           game._engine_visibility(0);

@@ -6,6 +6,8 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/TouchAreas.h"
 
+#include <limits>
+
 namespace engine {
 
 Director& Director::of(Stage& stage) {
@@ -25,6 +27,18 @@ bool Director::openView(const std::string& title) {
 // Resolution ----------------------------------------------------------------------------------
 
 void Director::setFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return; // no surface to draw for
+    if (!fitsImageLimits(width, height)) {
+        if (!frameRefused_)
+            logf("director: a %d x %d frame is past the largest the engine draws (%d pixels a "
+                 "side, %zu MiB); the frame stays %d x %d",
+                 width, height, kMaxImageSide, kMaxImageBytes >> 20, getFrameWidth(),
+                 getFrameHeight());
+        frameRefused_ = true;
+        return;
+    }
+    frameRefused_ = false;
     if (stage_.resolution().setFrameSize(width, height))
         stage_.damage().invalidateAll();
 }
@@ -188,6 +202,15 @@ void Director::advance(float dt) {
     if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene()))
         transition->tick(dt);
     stage_.releasePool().drain();
+}
+
+double Director::secondsUntilDue() const {
+    if (!animating_ || ended_)
+        return std::numeric_limits<double>::infinity();
+    if (isTransitioning() || stage_.actions().hasActive() || stage_.textures().hasPending() ||
+        stage_.damage().generation() != drawnGeneration_)
+        return 0;
+    return stage_.scheduler().secondsUntilDue();
 }
 
 bool Director::render(Image& frame) {

@@ -25,6 +25,9 @@ public:
     Platform* getPlatform() const { return platform_; }
     bool hasView() const { return platform_ && platform_->hasSurface(); }
     bool openView(const std::string& title);
+    // A size past the largest picture the engine allocates (fitsImageLimits, Image.h) keeps the
+    // frame size it had (first 960 x 640), with the scene placed in it as before; said once in
+    // the log until a size that fits comes back.
     void setFrameSize(int width, int height);
     int getFrameWidth() const { return resolution().frameWidth(); }
     int getFrameHeight() const { return resolution().frameHeight(); }
@@ -81,6 +84,12 @@ public:
     void handleKey(KeyCode key, bool pressed);
     KeyFocus& keyFocus() { return focus_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
+    // Game seconds until a step could change anything: 0 while anything moves or waits to be
+    // drawn (a transition, an action, a per-frame update, an image load, a change not yet
+    // rendered), else the nearest timer's; infinity when nothing waits on time (also while the
+    // animation is stopped: time stands still). Steps before then change nothing but the clocks,
+    // so a real-time loop may sleep until then or until input comes.
+    double secondsUntilDue() const;
     // Brings `frame` (resized to the surface) up to date with the running scene, redrawing only
     // the region that changed since the last call drew into the same frame. False when nothing
     // changed and the frame was left as it was.
@@ -124,6 +133,7 @@ private:
     bool touchAreasSet_ = false;
     std::vector<std::string> languages_;
     bool ended_ = false;
+    bool frameRefused_ = false; // the last size asked for was past the limits, and logged
     std::vector<Ptr<Scene>> stack_;
     unsigned long long frames_ = 0;
     double time_ = 0;

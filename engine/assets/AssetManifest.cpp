@@ -5,6 +5,8 @@
 #include "engine/core/Sha256.h"
 
 #include <charconv>
+#include <filesystem>
+#include <set>
 #include <string_view>
 
 namespace engine::asset_manifest {
@@ -40,9 +42,47 @@ Listed find(std::string_view text, const std::string& name) {
 
 } // namespace
 
+std::string folderProblem() {
+    namespace fs = std::filesystem;
+    int error = 0;
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
+    if (!text || text->empty())
+        return std::string("its manifest ") + kFileName + " is missing or empty";
+    if (text->back() != '\n')
+        return std::string("its manifest ") + kFileName + " is cut short";
+    std::string_view rest(reinterpret_cast<const char*>(text->data()), text->size());
+    std::set<std::string> listed;
+    while (!rest.empty()) {
+        std::string_view row = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(row.size() + 1);
+        std::size_t gap = row.find(' ', kDigestLength + 1);
+        std::string name(gap == std::string_view::npos ? "" : row.substr(gap + 1));
+        Listed entry = find(row, name);
+        if (name.empty() || !entry.found)
+            return "its manifest holds a line that is no entry: '" +
+                   std::string(row.substr(0, 80)) + "'";
+        std::error_code ignored;
+        const fs::path path = file_system::assetPath(name);
+        if (!fs::is_regular_file(path, ignored) || fs::file_size(path, ignored) != entry.size)
+            return "'" + name + "' is missing or not the size the manifest lists";
+        listed.insert(std::move(name));
+    }
+    std::error_code failed;
+    const fs::path root = file_system::assetRoot();
+    for (fs::recursive_directory_iterator it(root, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        std::string name = it->path().lexically_relative(root).generic_string();
+        if (it->is_regular_file() && name != kFileName && !listed.count(name))
+            return "'" + name + "' is not in its manifest";
+    }
+    if (failed)
+        return "its folder cannot be listed: " + failed.message();
+    return {};
+}
+
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes) {
     int error = 0;
-    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), error);
+    auto text = file_system::tryReadFile(file_system::assetPath(kFileName), file_system::kMaxTextAssetBytes, error);
     if (!text) {
         logf("manifest: no %s in the asset folder; '%s' is checked by its structure alone",
              kFileName, name.c_str());

@@ -24,4 +24,10 @@ inline std::string line(const std::string& name, const uint8_t* data, std::size_
 // does not list the name, or when there is no manifest (then with a log line).
 std::string mismatch(const std::string& name, const std::vector<uint8_t>& bytes);
 
+// Why the asset folder is not whole, by the manifest's sizes: no manifest, a line that is not an
+// entry, a listed file missing or of another size, or a file the manifest does not list. Empty
+// when it is whole. For an asset folder that arrives as one download (the browser's package),
+// which a deploy caught half-way can cut anywhere; sizes tell a cut, and no file is read.
+std::string folderProblem();
+
 } // namespace engine::asset_manifest

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace engine::file_system {
@@ -51,18 +50,21 @@ std::string assetPath(const std::string& name) {
     return root() + "/" + name;
 }
 
-std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, int& errorNumber) {
+std::optional<std::vector<uint8_t>> tryReadFile(const std::string& path, std::size_t limit,
+                                                int& errorNumber) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, errorNumber))
+    if (!readWholeFile(path, bytes, errorNumber, limit))
         return std::nullopt;
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    int error = 0;
-    auto bytes = tryReadFile(path, error);
-    if (!bytes)
-        logf("files: cannot read '%s': %s", path.c_str(), std::strerror(error));
+std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::size_t limit) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error, limit)) {
+        logf("files: cannot read '%s': %s", path.c_str(), error.c_str());
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -127,7 +127,7 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetName) {
     std::string path = file_system::assetPath(sheetName);
     if (path.empty())
         return std::nullopt;
-    auto bytes = file_system::readFile(path);
+    auto bytes = file_system::readFile(path, file_system::kMaxTextAssetBytes);
     if (!bytes)
         return std::nullopt;
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

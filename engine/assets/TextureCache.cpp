@@ -2,6 +2,7 @@
 
 #include "engine/assets/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,7 +46,7 @@ Texture* TextureCache::addImage(const std::string& name) {
             decode.result = decodeFile(decode.path);
         if (Ptr<Texture> texture = textureOf(decode, name))
             return texture.get(); // cached by textureOf
-        logf("texture cache: no texture for '%s': %s", name.c_str(), decode.result->error.c_str());
+        reportMissing(name, decode.result->error);
         return nullptr;
     }
     std::string path = file_system::assetPath(name);
@@ -134,7 +135,7 @@ void TextureCache::loaderLoop() {
     }
 }
 
-// The caller logs the outcome; only a damaged image logs from here (its decoder).
+// The caller logs the outcome, with the reason: a loader thread must not log.
 TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
     Decoded decoded;
     if (path.empty()) {
@@ -142,12 +143,13 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
         return decoded;
     }
     int readError = 0;
-    if (auto bytes = file_system::tryReadFile(path, readError)) {
-        decoded.image = decodeImagePacked(bytes->data(), bytes->size());
+    if (auto bytes = file_system::tryReadFile(path, kMaxImageFileBytes, readError)) {
+        std::string reason;
+        decoded.image = decodeImagePacked(bytes->data(), bytes->size(), reason);
         if (!decoded.image)
-            decoded.error = "'" + path + "' is not an image it can decode";
+            decoded.error = "'" + path + "' is not an image it can decode: " + reason;
     } else {
-        decoded.error = "cannot read '" + path + "': " + std::strerror(readError);
+        decoded.error = "cannot read '" + path + "': " + readErrorText(readError);
     }
     return decoded;
 }
@@ -184,6 +186,7 @@ Ptr<Texture> TextureCache::textureOf(Decode& decode, const std::string& name) {
         decode.texture = Texture::create(std::move(*decode.result->image), name);
         decode.result->image.reset();
         textures_[name] = decode.texture;
+        reported_.erase(name); // a later failure is news again
     }
     return decode.texture;
 }
@@ -205,6 +208,14 @@ void TextureCache::decodeOnMainThread() {
              std::chrono::duration<double>(Clock::now() - start).count() < decodeBudget_);
 }
 
+void TextureCache::reportMissing(const std::string& name, const std::string& error) {
+    auto [said, added] = reported_.try_emplace(name, error);
+    if (!added && said->second == error)
+        return;
+    said->second = error;
+    logf("texture cache: no texture for '%s': %s", name.c_str(), error.c_str());
+}
+
 void TextureCache::deliver(Pending pending) {
     auto it = decodes_.find(pending.decodeId);
     Decode& decode = it->second;
@@ -213,8 +224,7 @@ void TextureCache::deliver(Pending pending) {
     // A request without a completion (one made ahead) leaves the telling to the requests made
     // with one: a picture that cannot be read is logged once, not once more for the early ask.
     if (!texture && pending.done)
-        logf("texture cache: no texture for '%s': %s", pending.name.c_str(),
-             decode.result->error.c_str());
+        reportMissing(pending.name, decode.result->error);
     if (auto flying = inFlight_.find(pending.name);
         flying != inFlight_.end() && flying->second == pending.decodeId)
         inFlight_.erase(flying); // a later request finds the cached texture, or tries afresh

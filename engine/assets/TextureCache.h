@@ -55,6 +55,8 @@ public:
     // Main thread, once a frame: caches finished images and runs their completions, and packs
     // the pixels of textures that only the cache holds.
     void processCompletions();
+    // Whether a request still waits for its completion (processCompletions has work ahead).
+    bool hasPending() const { return !pending_.empty(); }
     // Packs the pixels of every cached texture that only the cache holds; processCompletions
     // does this each frame.
     void packUnused();
@@ -128,12 +130,16 @@ private:
     // What processCompletions delivers this call.
     void deliverFinished();
     static void releaseDecodeBuffers();
+    // Logs that `name` gave no texture, unless the same was logged for it last: every sprite of
+    // a missing sheet asks again, and one line says it.
+    void reportMissing(const std::string& name, const std::string& error);
 
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     // Main thread only; pending_ in request order.
     std::deque<Pending> pending_;
     std::unordered_map<uint64_t, Decode> decodes_;
-    std::unordered_map<std::string, uint64_t> inFlight_; // name -> its decode, until delivered
+    std::unordered_map<std::string, uint64_t> inFlight_;    // name -> its decode, until delivered
+    std::unordered_map<std::string, std::string> reported_; // name -> why it gave no texture
     uint64_t nextId_ = 1;
     uint64_t shutdowns_ = 0; // tells a delivery loop that shutdown() ran inside a completion
     bool deterministic_ = false;

@@ -29,6 +29,20 @@ void log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void logRoutine(std::string_view line) {
+    std::lock_guard guard(lock());
+    if (sink()) {
+        sink()(line);
+        return;
+    }
+#if defined(__EMSCRIPTEN__)
+    std::FILE* out = stdout;
+#else
+    std::FILE* out = stderr;
+#endif
+    std::fprintf(out, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 void logf(const char* format, ...) {
     va_list args;
     va_start(args, format);

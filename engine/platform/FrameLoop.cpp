@@ -3,7 +3,17 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/platform/StartupTrace.h"
 
+#include <chrono>
+
 namespace engine {
+
+namespace {
+// The loop's own clock, for the frames an idle wait covers; game time is never read from it.
+double loopSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 FrameLoop::FrameLoop(Host& host, Application& app, Stage& stage, Pacing pacing, bool hostInput)
     : host_(host), app_(app), director_(Director::of(stage)), textures_(stage.textures()),
@@ -21,7 +31,9 @@ void FrameLoop::runFrame() {
     // A stopped frame loop (the game in the background) runs no step: time stands still.
     bool drawn = false;
     if (!finished() && director_.isAnimating()) {
-        director_.advance(director_.getAnimationInterval());
+        float interval = director_.getAnimationInterval();
+        int frames = pacing_ == Pacing::RealTime ? idle_.framesToStep(loopSeconds(), interval) : 1;
+        director_.advance(interval * static_cast<float>(frames));
         drawn = !director_.hasEnded() && director_.render(frame_);
     }
     if (drawn || wholeFrameDue_)
@@ -63,6 +75,10 @@ void FrameLoop::resizeSurface(int width, int height) {
 void FrameLoop::resized(int width, int height) {
     director_.setFrameSize(width, height);
     currentFrame();
+    // A size past the engine's limits keeps the frame as it was, so nothing was redrawn; the
+    // host's new surface still needs all of it.
+    if (director_.getFrameWidth() != width || director_.getFrameHeight() != height)
+        present({0, 0, frame_.width, frame_.height});
 }
 
 void FrameLoop::deliver(const HostEvent& event) {
@@ -101,8 +117,14 @@ void FrameLoop::deliver(const HostEvent& event) {
 }
 
 void FrameLoop::pace() {
-    if (pacing_ == Pacing::RealTime)
-        host_.paceFrame(director_.getAnimationInterval());
+    if (pacing_ != Pacing::RealTime || finished())
+        return;
+    double interval = director_.getAnimationInterval();
+    idleSeconds_ = idle_.afterFrame(loopSeconds(), director_.secondsUntilDue(), interval);
+    if (idleSeconds_ > 0)
+        host_.waitForEvents(idleSeconds_);
+    else
+        host_.paceFrame(interval);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/IdleFrames.h"
 #include "engine/platform/StartupTrace.h"
 #include "engine/render/Image.h"
 
@@ -25,6 +26,10 @@ public:
     FrameLoop(Host& host, Application& app, Stage& stage, Pacing pacing, bool hostInput);
 
     void runFrame();
+    // After a real-time frame: the seconds until the next frame is due when nothing moves (the
+    // host waits that long for events; IdleFrames::kForever: until one comes), 0 while frames
+    // run at the frame interval.
+    double idleSeconds() const { return idleSeconds_; }
     // The user closed the window, or the game ended the director.
     bool finished() const;
     Application& app() { return app_; }
@@ -54,6 +59,8 @@ private:
     bool presented_ = false;
     bool wholeFrameDue_ = false; // the host lost its picture: the next present is the whole frame
     startup_trace::SettledScenes settled_;
+    IdleFrames idle_;
+    double idleSeconds_ = 0;
 };
 
 } // namespace engine

@@ -39,6 +39,11 @@ public:
     // after the last on the platform's own clock. A host whose frames are called by someone else
     // (a browser's animation callback) returns at once. Scripted runs never call it.
     virtual void paceFrame(double interval) = 0;
+    // Called instead of paceFrame when no frame is due for `seconds` (infinite: none until an
+    // event): returns once an event is waiting or the time is up, and soon after a signal that
+    // ends the run. A host whose frames are called by someone else returns at once; its caller
+    // reads FrameLoop::idleSeconds() and calls again on the next event or then.
+    virtual void waitForEvents(double seconds) = 0;
     // Whether images may be decoded on a thread of their own (a browser page without
     // cross-origin isolation has none).
     virtual bool hasLoaderThread() const = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/core/StdCompat.h"
 #include "engine/input/KeyNames.h"
-#include "engine/platform/CommandLine.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -119,15 +118,17 @@ ScriptLine parseShot(const Words& w, Kind) {
     return ok({Kind::Shot, 0, {}, std::string(w[1])});
 }
 
-// resize W H: the surface's new pixel size, each side as `--size` allows.
+// resize W H: the surface's new pixel size, each side as large as a window may be (X11's
+// largest), so that a script can do what a window can; the frame follows only within the
+// engine's limits, as for a window.
 ScriptLine parseResize(const Words& w, Kind) {
     if (w.size() != 3)
         return wrongCount(w, "two whole numbers W H");
+    constexpr long long kMostSide = 65535;
     long long width = 0, height = 0;
     if (!toCount(w[1], width) || !toCount(w[2], height) || width < 1 || height < 1 ||
-        width > kMaxSurfaceSide || height > kMaxSurfaceSide)
-        return fail("resize: W and H must be whole numbers from 1 to " +
-                    std::to_string(kMaxSurfaceSide));
+        width > kMostSide || height > kMostSide)
+        return fail("resize: W and H must be whole numbers from 1 to " + std::to_string(kMostSide));
     ScriptCommand command{Kind::Resize, 0, {}, {}};
     command.width = static_cast<int>(width);
     command.height = static_cast<int>(height);

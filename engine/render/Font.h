@@ -16,6 +16,10 @@ namespace engine {
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
+// The most bytes a font file may hold: the largest fonts in use (all of a script's characters)
+// stay well below.
+constexpr std::size_t kMaxFontFileBytes = std::size_t(32) << 20;
+
 class Font {
 public:
     // Why a file's bytes must not be loaded (empty when they may): a check the caller adds in

@@ -1,12 +1,29 @@
 #pragma once
 // A CPU image: premultiplied RGBA8, rows top first. The one pixel format of the engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// The largest picture the engine will allocate, whatever a window, a script or a file asks for:
+// each side at most kMaxImageSide pixels and the whole at most kMaxImageBytes. A frame may use
+// it all (8192 x 8192, or 16384 x 4096: past any screen in use); a decoded image a quarter of it
+// (four decode at once), and a PNG no more than kMaxImageFileBytes on disk.
+constexpr int kMaxImageSide = 16384;
+constexpr std::size_t kMaxImageBytes = std::size_t(256) << 20;
+constexpr std::size_t kMaxDecodedImageBytes = kMaxImageBytes / 4;
+constexpr std::size_t kMaxImageFileBytes = std::size_t(64) << 20;
+
+// Whether a picture of `width` x `height` stays within those limits (a frame's); the product is
+// worked out without overflow for any int.
+constexpr bool fitsImageLimits(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           static_cast<std::size_t>(width * height) * 4 <= kMaxImageBytes;
+}
 
 struct Image {
     int width = 0;

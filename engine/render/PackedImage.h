@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ private:
 PackedImage packImage(const Image& image);
 // Decodes a PNG straight into its packed form, a row at a time; as decodeImage otherwise.
 std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t size);
+// The same without logging: on failure `reason` says why (for a caller that names the file).
+std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t size,
+                                             std::string& reason);
 // The pixels `packed` holds, into `pixels` (resized to width * height * 4). False, with `pixels`
 // emptied, when the bytes are not a whole packing of that size.
 bool unpackImage(const PackedImage& packed, std::vector<uint8_t>& pixels);

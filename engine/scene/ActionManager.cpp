@@ -49,4 +49,9 @@ void ActionManager::tick(float dt) {
         entries_.end());
 }
 
+bool ActionManager::hasActive() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](auto& e) { return e->alive && e->target->isActive(); });
+}
+
 } // namespace engine

@@ -34,6 +34,8 @@ public:
     std::size_t count(const Node* target) const;
     // Steps the actions of active targets; finished actions are dropped.
     void tick(float dt);
+    // Whether a tick would step anything: an action on an active target.
+    bool hasActive() const;
 
 private:
     struct Entry {

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -105,6 +106,21 @@ void Scheduler::tick(float dt) {
     }
     dropDead(updates_);
     dropDead(timers_);
+}
+
+double Scheduler::secondsUntilDue() const {
+    for (auto& e : updates_)
+        if (e->alive && e->target->isActive())
+            return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& e : timers_) {
+        if (!e->alive || !e->target->isActive())
+            continue;
+        if (e->interval <= 0)
+            return 0;
+        due = std::min(due, std::max(0.0, e->interval - e->elapsed));
+    }
+    return due;
 }
 
 } // namespace engine

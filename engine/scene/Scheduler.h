@@ -25,6 +25,10 @@ public:
     // One frame: every live per-frame update, then every interval callback that is due.
     // Targets that are not active (off stage or paused) keep their state and are skipped.
     void tick(float dt);
+    // Seconds of game time until a tick would run anything: 0 while a per-frame update (or a
+    // timer without interval) is live on an active target, else the nearest timer's remaining
+    // time; infinity when nothing active is scheduled.
+    double secondsUntilDue() const;
 
 private:
     struct Entry {

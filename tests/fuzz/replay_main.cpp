@@ -13,10 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far more than any input worth replaying.
+constexpr std::size_t kMostInputBytes = std::size_t(64) << 20;
+
 bool replay(const fs::path& file) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!engine::readWholeFile(file.string(), bytes, why)) {
+    if (!engine::readWholeFile(file.string(), bytes, why, kMostInputBytes)) {
         std::fprintf(stderr, "replay: cannot read %s: %s\n", file.c_str(), why.c_str());
         return false;
     }

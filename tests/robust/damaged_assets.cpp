@@ -1,4 +1,5 @@
-// Damages every shipped asset file in turn (deleted, emptied, cut in half, random bytes), then
+// Damages every shipped asset file in turn (deleted, emptied, cut in half, random bytes, replaced
+// by a named pipe nobody writes to or by a link to /dev/zero), then
 // tours every screen: the game must not crash, and each screen entered must be left again by its
 // way back. A game that refuses to start, with a message and exit code 1, is a fair answer to a
 // broken installation; a crash, a sanitizer report, a hang or a screen that traps is not.
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,24 +28,41 @@ namespace {
 
 using Bytes = std::string;
 
-// One table of damage kinds; `nullopt`-like deletion is a flag.
+void writeBytes(const fs::path& file, const Bytes& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// One table of damage kinds: each puts its damaged file where `file` was (holding `original`).
 struct Damage {
     const char* name;
-    bool deletes;
-    std::function<Bytes(const Bytes&, std::mt19937&)> apply;
+    std::function<void(const fs::path& file, const Bytes& original, std::mt19937&)> apply;
 };
 
 const std::vector<Damage>& damages() {
     static const std::vector<Damage> all = {
-        {"delete", true, nullptr},
-        {"empty", false, [](const Bytes&, std::mt19937&) { return Bytes(); }},
-        {"half", false, [](const Bytes& b, std::mt19937&) { return b.substr(0, b.size() / 2); }},
-        {"random", false,
-         [](const Bytes& b, std::mt19937& random) {
+        {"delete", [](const fs::path& f, const Bytes&, std::mt19937&) { fs::remove(f); }},
+        {"empty", [](const fs::path& f, const Bytes&, std::mt19937&) { writeBytes(f, {}); }},
+        {"half", [](const fs::path& f, const Bytes& b,
+                    std::mt19937&) { writeBytes(f, b.substr(0, b.size() / 2)); }},
+        {"random",
+         [](const fs::path& f, const Bytes& b, std::mt19937& random) {
              Bytes out(b.size(), '\0');
              for (char& c : out)
                  c = char(random() & 0xff);
-             return out;
+             writeBytes(f, out);
+         }},
+        // Opened as a file, a pipe waits for a writer that never comes.
+        {"fifo",
+         [](const fs::path& f, const Bytes&, std::mt19937&) {
+             fs::remove(f);
+             if (::mkfifo(f.c_str(), 0644) != 0)
+                 std::perror("mkfifo");
+         }},
+        // Read as a file, it never ends.
+        {"zero",
+         [](const fs::path& f, const Bytes&, std::mt19937&) {
+             fs::remove(f);
+             fs::create_symlink("/dev/zero", f);
          }},
     };
     return all;
@@ -223,7 +242,7 @@ int main(int argc, char** argv) {
     }
     if (exe.empty() || assets.empty() || shards < 1) {
         std::fprintf(stderr, "usage: damaged_assets --exe GAME --assets DIR "
-                             "[--kind delete|empty|half|random|all] [--shard I/N]\n");
+                             "[--kind delete|empty|half|random|fifo|zero|all] [--shard I/N]\n");
         return 2;
     }
     fs::path work = fs::temp_directory_path() / ("huemind-damaged-" + std::to_string(::getpid()));
@@ -246,14 +265,11 @@ int main(int argc, char** argv) {
                 continue;
             const fs::path& file = files[i];
             Bytes original = readBytes(file);
-            if (damage.deletes)
-                fs::remove(file);
-            else
-                std::ofstream(file, std::ios::binary | std::ios::trunc)
-                    << damage.apply(original, random);
+            damage.apply(file, original, random);
             fs::remove_all(work / "data");
             std::string problem = play(exe, work / "assets", work / "data" / "store");
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+            fs::remove(file); // not written through: it may be a pipe or a link
+            writeBytes(file, original);
             ++runs;
             if (!problem.empty()) {
                 ++failures;

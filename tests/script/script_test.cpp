@@ -160,7 +160,7 @@ TEST_F(ScriptRun, BadLineStopsTheRunNamingIt) {
     const std::string bad[] = {
         "jump 3",         "frames -1",  "frames 2.5",     "frames",         "frames 1 2",
         "wait -1",        "wait x",     "tap 10",         "tap a b",        "key esc",
-        "dump now",       "shot",       "resize 640",     "resize 0 640",   "resize 9000 640",
+        "dump now",       "shot",       "resize 640",     "resize 0 640",   "resize 65536 640",
         "resize 64.5 64", "tap 1e39 0", "move 1e39 1e39", "down 0 -3.5e38", "key 6",
         "key tab tab",    "key Enter",  runaway};
     for (const std::string& line : bad) {
@@ -244,6 +244,28 @@ TEST_F(ScriptRun, SizeSetsTheSurfaceInPixels) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 1280);
     EXPECT_EQ(image->height, 720);
+}
+
+// A size past the engine's limits (X11's largest window) keeps the frame's size and says so once;
+// a size that fits is followed again, and a later one past the limits is said again.
+TEST_F(ScriptRun, ResizePastTheLimitsKeepsTheFrame) {
+    const std::string kept = dir + "/kept.png", fitted = dir + "/fitted.png";
+    RunResult run =
+        runScript("resize 65535 65535\nresize 20000 100\nresize 8193 8193\nshot " + kept +
+                  "\nresize 800 600\nshot " + fitted + "\nresize 65535 65535\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(dumps(run.out).size(), 1u);
+    for (auto [file, width, height] : {std::tuple(kept, 960, 640), std::tuple(fitted, 800, 600)}) {
+        auto image = engine::loadImageFile(file);
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->width, width);
+        EXPECT_EQ(image->height, height);
+    }
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = run.err.find("past the largest", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 2u) << run.err;
+    EXPECT_NE(run.err.find("the frame stays 800 x 600"), std::string::npos) << run.err;
 }
 
 TEST_F(ScriptRun, BadCommandLineExitsWithUsage) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +154,27 @@ protected:
         EXPECT_EQ(firstDifference(*shown, *frame), "");
     }
 
+    // The window's size as the X server has it, "WxH".
+    std::string windowSize() {
+        RunResult geometry = x11({"/usr/bin/xdotool", "getwindowgeometry", windowId()});
+        auto at = geometry.out.find("Geometry: ");
+        return at == std::string::npos
+                   ? geometry.out
+                   : geometry.out.substr(at + 10, geometry.out.find('\n', at) - at - 10);
+    }
+
+    // Polls for the window to be `size` again, for up to a few seconds; a scripted run takes
+    // the window's events only as it runs frames.
+    bool windowBecomes(const std::string& size) {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (windowSize() == size)
+                return true;
+            run("frames 1");
+            usleep(100000);
+        }
+        return false;
+    }
+
     std::unique_ptr<ChildProcess> xvfb_, game_;
     std::string display_, dir_, window_;
 };
@@ -194,6 +216,79 @@ TEST_P(WindowPixels, ShowsEveryPresentedFrame) {
     ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", "--sync", windowId(), "1100", "800"}).code, 0);
     run("frames 3");
     expectWindowShowsFrame("the window resized");
+}
+
+// A window set to X11's largest size (65535 x 65535, a 17 GB frame): through the script's `resize`
+// and by another client, as a window manager or a tool would. The frame keeps its size, the
+// window is asked back to it and shows it, and the game plays on; a size that fits is followed.
+TEST_P(WindowPixels, AbsurdSizeKeepsTheFrameAndTheWindowComesBack) {
+    run("frames 3");
+    std::string frameSize = windowSize();
+    run("resize 65535 65535\nframes 3");
+    ASSERT_TRUE(windowBecomes(frameSize)) << windowSize();
+    run("frames 3");
+    expectWindowShowsFrame("after a resize past the limits");
+
+    ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", windowId(), "65535", "65535"}).code, 0);
+    ASSERT_TRUE(windowBecomes(frameSize)) << windowSize();
+    run("frames 3");
+    expectWindowShowsFrame("after another client set the window past the limits");
+
+    run("resize 1100 700\nframes 3");
+    ASSERT_TRUE(windowBecomes("1100x700")) << windowSize();
+    expectWindowShowsFrame("after a resize that fits");
+    game_->write("quit\n");
+    ASSERT_EQ(game_->wait(), 0) << game_->err();
+    const std::string& err = game_->err();
+    auto said = err.find("past the largest the engine draws");
+    EXPECT_NE(said, std::string::npos) << err;
+    EXPECT_EQ(err.find("past the largest", said + 1), std::string::npos) << "said twice: " << err;
+    EXPECT_EQ(err.find("window's surface"), std::string::npos) << err;
+    game_.reset();
+}
+
+// A player's window set past the limits: the resize event is refused as the script's was.
+TEST(PlayersWindow, AbsurdSizeIsRefusedOnceAndPlayGoesOn) {
+    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                       "-nolisten", "tcp", "-terminate"});
+    auto number = xvfb.readLine(20000);
+    if (!number)
+        GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb.err();
+    const std::string display = ":" + *number;
+    char pattern[] = "/tmp/huemind-absurd-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    const char* asan = getenv("ASAN_OPTIONS");
+    ChildProcess game(
+        {"/usr/bin/timeout", "-s", "TERM", "10", HUEMIND_EXE, "--size", "960x640", "--store",
+         dir + "/store"},
+        EnvChanges{{"DISPLAY", display},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
+    auto x11 = [&](std::vector<std::string> argv) {
+        return runProgram(argv, {{"DISPLAY", display}});
+    };
+    RunResult found = x11({"/usr/bin/xdotool", "search", "--sync", "--name", "^Huemind$"});
+    std::string window = found.out.substr(0, found.out.find('\n'));
+    auto size = [&] {
+        RunResult geometry = x11({"/usr/bin/xdotool", "getwindowgeometry", window});
+        return geometry.out.find("Geometry: 960x640") != std::string::npos;
+    };
+    ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", window, "65535", "65535"}).code, 0);
+    bool back = false;
+    for (int tries = 0; tries < 50 && !(back = size()); ++tries)
+        usleep(100000);
+    EXPECT_TRUE(back) << "the window was not asked back to its frame's size";
+    // Ended by the player's usual signal, not by a fault.
+    EXPECT_EQ(game.wait(), 124) << game.err();
+    const std::string& err = game.err();
+    auto said = err.find("past the largest the engine draws");
+    EXPECT_NE(said, std::string::npos) << err;
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    EXPECT_EQ(err.find("window's surface"), std::string::npos) << err;
+    xvfb.wait(20000);
+    std::filesystem::remove_all(dir);
 }
 
 // A player's run: real time, the loader threads, the loading screen's pictures asked for before

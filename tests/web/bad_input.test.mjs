@@ -31,10 +31,6 @@ describe('a damaged package', () => {
         bytes.fill(0x5a, start + 8, end);
         return { body: bytes };
       })() },
-    { what: 'an image missing from the package', image: 'help2.png',
-      damage: (route) => route.request().url().endsWith('huemind.js') &&
-        { body: script.replace('"/assets/help2.png"', '"/assets/help2.png.gone"'),
-          contentType: 'text/javascript' } },
   ];
   for (const c of cases) {
     test(`${c.what}: a console line names it and the game plays on`, async () => {
@@ -53,6 +49,23 @@ describe('a damaged package', () => {
       await context.close();
     });
   }
+
+  // A package that is not the one its loader lists (a deploy caught half-way mixes builds) is no
+  // game to play on: the page says its files did not arrive whole and offers a reload.
+  test('an image missing from the package: the files did not arrive whole, with a reload',
+    async () => {
+      const context = await env.browser.newContext({ ...web.desktop, serviceWorkers: 'block' });
+      await context.route(/huemind\.js$/, (route) => route.fulfill({
+        body: script.replace('"/assets/help2.png"', '"/assets/help2.png.gone"'),
+        contentType: 'text/javascript' }));
+      const page = await context.newPage();
+      const lines = [];
+      page.on('console', (message) => lines.push(message.text()));
+      await page.goto(env.site.url);
+      await page.waitForSelector('#damaged', { state: 'visible' });
+      assert.ok(lines.some((l) => l.includes('help2.png')), lines.join('\n'));
+      await context.close();
+    });
 
   test('a package that cannot be fetched shows a plain message', async () => {
     const context = await env.browser.newContext(web.desktop);

@@ -82,8 +82,10 @@ test('a frame shrunk to 0 x 0 is refused with a console line, and the game plays
   await page.evaluate(() => { document.getElementById('f').style.width = '600px';
                               document.getElementById('f').style.height = '300px'; });
   await game.waitForFunction(() => document.getElementById('game').width === 600);
-  const frame = JSON.parse(await game.evaluate(() => window.huemind.dump())).frame;
-  await page.waitForTimeout(300);
-  assert.ok(JSON.parse(await game.evaluate(() => window.huemind.dump())).frame > frame, 'frames go on');
+  // The start menu stands still (no frames run), so playing on is a touch that is answered.
+  const settings = web.centre(web.button(JSON.parse(await game.evaluate(() => window.huemind.dump())).scene, 162));
+  const at = await game.evaluate(([x, y]) => window.huemind.toPage(x, y), [settings.x, settings.y]);
+  await game.click('#game', { position: at });
+  await game.waitForFunction(() => JSON.parse(window.huemind.dump()).stack.at(-1) === 'HuemindSettingScene');
   await context.close();
 });

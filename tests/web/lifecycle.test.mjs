@@ -38,14 +38,16 @@ test('a hidden page runs no frames and the challenge timer stands still until it
     await context.close();
   });
 
-test('only what changed is copied to the canvas, and an idle screen copies nothing', async () => {
+test('only what changed is copied to the canvas, and an idle screen copies nothing and runs no frames', async () => {
   const context = await env.browser.newContext(web.desktop);
   const page = await web.openGame(context, env.site.url);
   const state = await web.toStartMenu(page);
   await page.waitForTimeout(300);
   const idle = await page.evaluate(() => window.huemind.copies());
+  const frames = await page.evaluate(() => window.huemind.framesRun());
   await page.waitForTimeout(500);
   assert.deepEqual(await page.evaluate(() => window.huemind.copies()), idle, 'idle: nothing copied');
+  assert.equal(await page.evaluate(() => window.huemind.framesRun()), frames, 'idle: no frames');
 
   // A pressed button changes its own look only.
   const at = await page.evaluate(([x, y]) => window.huemind.toPage(x, y),

@@ -32,6 +32,8 @@ test('a memory round played with touch reaches both verdicts', async () => {
   state = await web.waitFor(page, web.onScene('HuemindResultScene'), 'the second result');
   assert.ok(web.shows(state.scene, '下次一定能对，别灰心！'));
   await web.screenshot(page, 'memory-verdict-wrong');
+  // The game's routine lines are plain console lines; warnings and errors are for faults.
+  assert.deepEqual(page.consoleFaults, []);
   await context.close();
 });
 

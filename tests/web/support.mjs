@@ -60,11 +60,17 @@ export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFact
                          locale: 'zh-CN' };
 
 // Opens the page (in `page` when given, else a new one) and waits until its game runs. Console
-// lines are kept in page.consoleLines.
+// lines are kept in page.consoleLines, the warnings and errors among them (faults only) also in
+// page.consoleFaults.
 export async function openGame(context, url, page = undefined) {
   page = page || await context.newPage();
   page.consoleLines = [];
-  page.on('console', (message) => page.consoleLines.push(message.text()));
+  page.consoleFaults = [];
+  page.on('console', (message) => {
+    page.consoleLines.push(message.text());
+    if (message.type() === 'warning' || message.type() === 'error')
+      page.consoleFaults.push(message.text());
+  });
   page.on('pageerror', (error) => page.consoleLines.push(`pageerror: ${error.message}`));
   await page.goto(url);
   await page.waitForFunction(() => window.huemind && window.huemind.dump && window.huemind.ready);

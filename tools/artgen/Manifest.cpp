@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetManifest.h"
 #include "engine/core/ReadFile.h"
+#include "engine/render/Image.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,7 +29,7 @@ bool writeManifest(const fs::path& dir) {
     for (const auto& [name, path] : files) {
         std::vector<uint8_t> bytes;
         std::string why;
-        if (!engine::readWholeFile(path.string(), bytes, why)) {
+        if (!engine::readWholeFile(path.string(), bytes, why, engine::kMaxImageFileBytes)) {
             std::fprintf(stderr, "artgen: cannot read %s: %s\n", path.c_str(), why.c_str());
             return false;
         }

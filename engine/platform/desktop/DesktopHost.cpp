@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* kHeadlessHint = "run with --headless to play without a window";
 // Rectangles the first present may send instead of the whole frame.
 constexpr int kFirstPresentBands = 8;
+// An idle wait sleeps in slices this long (see waitForEvents), at most this long in all.
+constexpr long long kWaitSliceMilliseconds = 500;
+constexpr double kLongestWait = 24 * 3600;
 
 bool hasValue(const char* text) {
     return text && *text;
@@ -141,8 +145,9 @@ public:
         auto [pixW, pixH] = pixelSize();
         double sx = pixW > 0 ? static_cast<double>(winW) / pixW : 1;
         double sy = pixH > 0 ? static_cast<double>(winH) / pixH : 1;
-        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width * sx))),
-                          std::max(1, static_cast<int>(std::lround(height * sy))));
+        // In points, as large as a window may be (X11's largest), whatever the ratio.
+        auto points = [](double v) { return static_cast<int>(std::clamp(v, 1.0, 65535.0)); };
+        SDL_SetWindowSize(window_, points(std::round(width * sx)), points(std::round(height * sy)));
     }
 
     // Only what changed goes into the window's surface and on to the screen. A new surface (the
@@ -151,6 +156,17 @@ public:
         if (frame.empty())
             return;
         awaitSurface();
+        // The library makes a surface of the window's size, and past the engine's limits that
+        // size can overflow or exhaust the memory (a window set to 65535 x 65535): such a window
+        // is asked back to the frame's size instead, and shown once it is there.
+        if (auto [w, h] = pixelSize(); !fitsImageLimits(w, h)) {
+            if (!shrinkAsked_)
+                resizeSurface(frame.width, frame.height);
+            shrinkAsked_ = true;
+            wholeFrameDue_ = true;
+            return;
+        }
+        shrinkAsked_ = false;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) {
             SDL_Log("cannot reach the window's surface: %s", SDL_GetError());
@@ -215,6 +231,22 @@ public:
     }
 
     void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    // The library's wait sleeps on the display's connection. It is cut into slices so that a
+    // SIGINT or SIGTERM landing just before the wait begins (its handler only marks a quit for
+    // the next pump) still ends the run within a slice.
+    void waitForEvents(double seconds) override {
+        using namespace std::chrono;
+        auto until = steady_clock::now() + duration_cast<steady_clock::duration>(
+                                               duration<double>(std::min(seconds, kLongestWait)));
+        for (;;) {
+            auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
+            if (left <= 0)
+                return;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(
+                                                  left, kWaitSliceMilliseconds))) == 1)
+                return;
+        }
+    }
     bool hasLoaderThread() const override { return true; }
     std::string defaultAssetRoot() const override { return posix::defaultAssetRoot(); }
     std::string dataFolder(const std::string& name) const override {
@@ -346,7 +378,8 @@ private:
     SDL_Window* window_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0; // of the surface presented into last
     bool wholeFrameDue_ = true;
-    bool blank_; // nothing presented yet, and the server shows black meanwhile
+    bool shrinkAsked_ = false; // the window is past the limits, and was asked back to the frame's
+    bool blank_;               // nothing presented yet, and the server shows black meanwhile
     bool open_ = false;
     bool touchDown_ = false;
     bool background_ = false;

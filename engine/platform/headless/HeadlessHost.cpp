@@ -2,7 +2,10 @@
 
 #include "engine/platform/posix/PosixPaths.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace engine {
 
@@ -37,6 +40,20 @@ bool HeadlessHost::openSurface(const std::string&) {
 void HeadlessHost::pollEvents(std::vector<HostEvent>& out) {
     if (stopRequested)
         out.push_back({HostEvent::Kind::Quit});
+}
+
+void HeadlessHost::waitForEvents(double seconds) {
+    using namespace std::chrono;
+    // In slices, since a sleep resumes after the signal's handler has run.
+    constexpr auto kSlice = milliseconds(250);
+    auto until = steady_clock::now() + duration_cast<steady_clock::duration>(
+                                           duration<double>(std::min(seconds, 86400.0)));
+    while (!stopRequested) {
+        auto now = steady_clock::now();
+        if (now >= until)
+            return;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(until - now, kSlice));
+    }
 }
 
 std::string HeadlessHost::defaultAssetRoot() const {

@@ -26,6 +26,8 @@ public:
         height_ = height;
     }
     void paceFrame(double interval) override { pacer_.waitForNextFrame(interval); }
+    // Nothing but a stop request can arrive: sleeps until the time is up or one has come.
+    void waitForEvents(double seconds) override;
     bool hasLoaderThread() const override { return true; }
     std::string defaultAssetRoot() const override;
     std::string dataFolder(const std::string& name) const override;

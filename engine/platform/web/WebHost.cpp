@@ -14,6 +14,8 @@ namespace {
 EM_JS(void, pagePresent, (const uint8_t* pixels, int width, int height, int x, int y, int w, int h),
       { Module.enginePresent(pixels, width, height, x, y, w, h); });
 
+EM_JS(void, pageWake, (), { if (Module.engineWake) Module.engineWake(); });
+
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 // clang-format on
 
@@ -41,6 +43,11 @@ void WebHost::present(const Image& frame, const PixelRect& changed) {
     pagePresent(frame.pixels.data(), frame.width, frame.height, x0, y0, x1 - x0, y1 - y0);
     ++copies_.frames;
     copies_.pixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+}
+
+void WebHost::push(const HostEvent& event) {
+    queued_.push_back(event);
+    pageWake();
 }
 
 void WebHost::pollEvents(std::vector<HostEvent>& out) {

@@ -27,6 +27,9 @@ public:
     void resizeSurface(int width, int height) override;
     // The page's animation callback paces the frames.
     void paceFrame(double) override {}
+    // The page stops asking for frames instead (FrameLoop::idleSeconds); every event pushed
+    // asks for them again.
+    void waitForEvents(double) override {}
     // No threads without cross-origin isolation, which a static host cannot promise.
     bool hasLoaderThread() const override { return false; }
     // The packed asset folder's mount point.
@@ -36,7 +39,8 @@ public:
 
     // From the page. A size without area is refused (and logged): the last good one stays.
     void resize(int width, int height);
-    void push(const HostEvent& event) { queued_.push_back(event); }
+    // Queued for the next frame; the page, if it stopped asking for frames, asks again.
+    void push(const HostEvent& event);
 
     struct Copies {
         uint64_t frames = 0; // presents that copied something

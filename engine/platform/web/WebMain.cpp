@@ -5,6 +5,8 @@
 // script on the virtual clock, exactly as `--script` does natively.
 
 #include "engine/app/Director.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/assets/FileSystem.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyNames.h"
@@ -50,6 +52,10 @@ EM_JS(float, pageTouchTargetPixels, (), {
 });
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
+EM_JS(void, pagePackageBroken, (const char* why), {
+    if (Module.enginePackageBroken)
+        Module.enginePackageBroken(UTF8ToString(why));
+});
 // clang-format on
 
 struct Page {
@@ -84,6 +90,14 @@ int main() {
     Page& p = page();
     p.scripted = pageWantsScript() != 0;
     p.host = std::make_unique<WebHost>(pageSurfaceWidth(), pageSurfaceHeight());
+    // The assets come as one package, which a deploy caught half-way can cut anywhere: a game
+    // on part of them would play with pictures or labels missing. The page offers a reload.
+    file_system::setAssetRoot(p.host->defaultAssetRoot());
+    if (std::string problem = asset_manifest::folderProblem(); !problem.empty()) {
+        logf("web: the game's files did not arrive whole: %s", problem.c_str());
+        pagePackageBroken(problem.c_str());
+        return 1;
+    }
     Options options;
     if (p.scripted)
         options.script = "-"; // the virtual clock, no host input, one image a frame
@@ -121,6 +135,12 @@ EMSCRIPTEN_KEEPALIVE int engine_frame() {
 
 EMSCRIPTEN_KEEPALIVE float engine_frame_interval() {
     return director() ? director()->getAnimationInterval() : 0;
+}
+
+// After a frame: seconds until the next one is due while nothing moves (Infinity: none until an
+// event), 0 while frames run. The page then stops asking for frames; an event asks again.
+EMSCRIPTEN_KEEPALIVE double engine_idle_seconds() {
+    return running() && !page().scripted ? page().game->loop().idleSeconds() : 0;
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.

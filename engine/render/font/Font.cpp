@@ -23,7 +23,7 @@ bool Font::hasGlyph(char32_t codepoint) const {
 std::shared_ptr<Font> Font::load(const std::string& path, int faceIndex, const FileCheck& check) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    if (!readWholeFile(path, bytes, error, kMaxFontFileBytes)) {
         logf("font: cannot read '%s': %s", path.c_str(), error.c_str());
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "engine/render/PackedImage.h"
 #include "engine/render/PngCheck.h"
 #include "engine/render/image/PngRows.h"
+#include "engine/render/image/StbMemory.h"
 #include "engine/render/raster/PixelMath.h"
 
 #include <cerrno>
@@ -70,6 +71,8 @@ struct PackedRows {
     std::vector<uint8_t> row;
 };
 
+constexpr const char* kOversized = "its image data inflates to more than its header needs";
+
 // Streamed where the form allows, else through the whole-image decoder; a stream that fails
 // midway leaves rows behind, so the sink starts afresh for the second try.
 template <class Rows>
@@ -80,16 +83,20 @@ bool decodeInto(const uint8_t* data, std::size_t size, const char*& reason, Rows
     case png::Outcome::Damaged:
         reason = "its compressed image data is damaged";
         return false;
+    case png::Outcome::Oversized:
+        reason = kOversized;
+        return false;
     case png::Outcome::NotStreamed:
         break;
     }
     rows.reset();
     // Every other form, and every file damaged otherwise, as the whole-image decoder sees it.
     int width = 0, height = 0, channels = 0;
+    stb_memory::GrowthLimit limit(png::wholeDecoderGrowth(data, size));
     stbi_uc* decoded =
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!decoded) {
-        reason = stbi_failure_reason();
+        reason = limit.refused() ? kOversized : stbi_failure_reason();
         return false;
     }
     png::RowSink sink = rows.sink();
@@ -147,10 +154,19 @@ std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t si
     return decodeOrLog(data, size, makePacked);
 }
 
+std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t size,
+                                             std::string& reason) {
+    const char* why = "";
+    auto packed = decode(data, size, why, makePacked);
+    if (!packed)
+        reason = why;
+    return packed;
+}
+
 std::optional<Image> loadImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!readWholeFile(path, bytes, error)) {
+    if (!readWholeFile(path, bytes, error, kMaxImageFileBytes)) {
         logf("image: cannot read '%s': %s", path.c_str(), error.c_str());
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/PngCheck.h"
 
+#include "engine/render/Image.h"
+
 #include <cstring>
 
 namespace engine {
@@ -8,9 +10,9 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // The decoder allocates the whole image from the header alone, so a few bytes can ask for
-// gigabytes. No asset comes near these (the largest is 1920 x 2304).
-constexpr uint32_t kMaxSide = 8192;
-constexpr uint64_t kMaxPixels = uint64_t(4096) * 4096;
+// gigabytes: an image may take what the picture budget allows a decode (Image.h; 4096 x 4096),
+// no side longer than half the frame's. No asset comes near these (the largest is 1920 x 2304).
+constexpr uint32_t kMaxSide = kMaxImageSide / 2;
 
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -25,7 +27,8 @@ const char* pngProblem(const uint8_t* data, std::size_t size) {
         return "not a PNG image";
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         uint32_t width = be32(data + 16), height = be32(data + 20);
-        if (width > kMaxSide || height > kMaxSide || uint64_t(width) * height > kMaxPixels)
+        if (width > kMaxSide || height > kMaxSide ||
+            uint64_t(width) * height * 4 > kMaxDecodedImageBytes)
             return "the image is larger than any the game can use";
     }
     // stb_image copies an empty first image data chunk into a buffer it has not allocated yet,

@@ -4,6 +4,7 @@
 #include "engine/render/raster/Simd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -15,13 +16,69 @@
 
 namespace engine::png {
 
-#if defined(HUEMIND_HAVE_ZLIB)
-
 namespace {
 
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
+
+// The header chunk's body, or nullptr.
+const uint8_t* headerOf(const uint8_t* data, std::size_t size) {
+    if (size < 33 || be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return nullptr;
+    return data + 16;
+}
+
+// Rows of `width` pixels of `bits` bits, each with its filter byte, `height` of them.
+uint64_t rowsSize(uint64_t width, uint64_t height, uint64_t bits) {
+    return width == 0 ? 0 : height * (1 + (width * bits + 7) / 8);
+}
+
+uint64_t dataSize(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool adam7) {
+    static constexpr uint8_t kChannels[8] = {1, 4, 3, 1, 2, 4, 4, 4};
+    // Past any header the checks let through; kept small enough that nothing overflows.
+    constexpr uint32_t kLargest = 1u << 24;
+    width = std::min(width, kLargest);
+    height = std::min(height, kLargest);
+    const uint64_t bits = uint64_t(kChannels[colour & 7]) * std::min<uint8_t>(depth, 16);
+    if (!adam7)
+        return rowsSize(width, height, bits);
+    // Each of the seven passes takes every xstep-th pixel from x0 of every ystep-th row from y0.
+    static constexpr uint8_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                              {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                              {0, 1, 1, 2}};
+    uint64_t total = 0;
+    for (const auto& [x0, y0, xstep, ystep] : kPasses) {
+        const uint64_t w = width > x0 ? (width - x0 + xstep - 1) / xstep : 0;
+        const uint64_t h = height > y0 ? (height - y0 + ystep - 1) / ystep : 0;
+        total += rowsSize(w, h, bits);
+    }
+    return total;
+}
+
+} // namespace
+
+uint64_t imageDataSize(const uint8_t* data, std::size_t size) {
+    const uint8_t* header = headerOf(data, size);
+    return header ? dataSize(be32(header), be32(header + 4), header[8], header[9], header[12] != 0)
+                  : 0;
+}
+
+// Those buffers grow by doubling: the compressed data to under twice the file, the inflated data
+// from the rows' size, which is exact but for an interlaced file (there up to twice it). Any
+// more is data beyond what the header needs.
+std::size_t wholeDecoderGrowth(const uint8_t* data, std::size_t size) {
+    const uint64_t rows = imageDataSize(data, size);
+    const uint8_t* header = headerOf(data, size);
+    const bool adam7 = header && header[12] != 0;
+    const uint64_t inflated = adam7 ? 2 * rows : rows + kMostExtraImageData;
+    const uint64_t most = std::max<uint64_t>(2 * uint64_t(size) + 4096, inflated);
+    return static_cast<std::size_t>(std::min<uint64_t>(most, SIZE_MAX));
+}
+
+#if defined(HUEMIND_HAVE_ZLIB)
+
+namespace {
 
 struct Chunk {
     const uint8_t* data;
@@ -32,6 +89,7 @@ struct Chunk {
 struct Layout {
     uint32_t width = 0, height = 0;
     uint8_t depth = 0, colour = 0;
+    bool adam7 = false;
     // 8-bit RGBA, standard compression and filtering, not interlaced, and besides the image data
     // only chunks that may be skipped: the form the streaming path takes. Any other file goes to
     // the whole-image decoder, which knows every form and every error.
@@ -61,6 +119,7 @@ bool readLayout(const uint8_t* data, std::size_t size, Layout& layout) {
             layout.height = be32(body + 4);
             layout.depth = body[8];
             layout.colour = body[9];
+            layout.adam7 = body[12] != 0;
             plain = layout.width > 0 && layout.height > 0 && layout.depth == 8 &&
                     layout.colour == 6 && body[10] == 0 && body[11] == 0 && body[12] == 0;
             first = false;
@@ -163,16 +222,19 @@ void premultiply(const uint8_t* in, uint8_t* out, std::size_t pixels) {
 class ImageData {
 public:
     explicit ImageData(std::vector<Chunk> chunks) : chunks_(std::move(chunks)) {
-        // A header split over two chunks comes only from a file made so: the other decoder
-        // takes those, as it takes other compression methods and preset dictionaries.
-        Chunk& first = chunks_.front();
-        if (first.length < 2)
+        // The header may be split over chunks (only a file made so does that), so that no file
+        // reaches the whole-image decoder with its inflated size unchecked. Other compression
+        // methods and preset dictionaries are that decoder's to refuse.
+        uint8_t header[2];
+        std::size_t got = 0;
+        for (Chunk& chunk : chunks_)
+            for (; got < 2 && chunk.length > 0; ++chunk.data, --chunk.length)
+                header[got++] = chunk.data[0];
+        if (got < 2)
             return;
-        const uint8_t cmf = first.data[0], flg = first.data[1];
+        const uint8_t cmf = header[0], flg = header[1];
         if ((cmf & 15) != 8 || (cmf * 256 + flg) % 31 != 0 || (flg & 32))
             return;
-        first.data += 2;
-        first.length -= 2;
         open_ = inflateInit2(&z_, -15) == Z_OK;
     }
     ~ImageData() {
@@ -183,8 +245,9 @@ public:
     ImageData& operator=(const ImageData&) = delete;
 
     bool open() const { return open_; }
-    // Inflates exactly `want` bytes; false when the stream ends, breaks or runs out first.
-    bool fill(uint8_t* out, std::size_t want) {
+    // Inflates up to `want` bytes and says how many: fewer when the stream ends, breaks or runs
+    // out first.
+    std::size_t fill(uint8_t* out, std::size_t want) {
         z_.next_out = out;
         z_.avail_out = static_cast<uInt>(want);
         while (z_.avail_out > 0 && status_ == Z_OK) {
@@ -200,7 +263,7 @@ public:
             if (status_ == Z_BUF_ERROR && z_.avail_in == 0)
                 status_ = Z_OK; // this chunk is used up: take the next
         }
-        return z_.avail_out == 0;
+        return want - z_.avail_out;
     }
     bool ended() const { return status_ == Z_STREAM_END; }
     // The compressed bytes break the format (codes no encoder writes): the whole-image decoder
@@ -216,23 +279,24 @@ private:
 };
 
 // What becomes of a file the streaming path does not take: damaged when its image data is
-// broken, else the whole-image decoder's to decide. Inflated into nothing, up to about what its
-// rows can hold (beyond that the other decoder fails it anyway).
+// broken, oversized when it inflates to more than its header needs, else the whole-image
+// decoder's to decide. Inflated into nothing.
 Outcome check(const Layout& layout) {
     ImageData stream(layout.idat);
     if (!stream.open())
         return Outcome::NotStreamed;
-    static constexpr uint8_t kChannels[8] = {1, 4, 3, 1, 2, 4, 4, 4};
-    const uint64_t rowBytes =
-        (uint64_t(layout.width) * kChannels[layout.colour & 7] * std::max<int>(layout.depth, 8) +
-         7) /
-            8 +
-        1;
-    const uint64_t most = 2 * rowBytes * layout.height + (1u << 20);
+    const uint64_t most =
+        dataSize(layout.width, layout.height, layout.depth, layout.colour, layout.adam7) +
+        kMostExtraImageData;
     uint8_t discard[16384];
-    for (uint64_t produced = 0; produced < most; produced += sizeof discard)
-        if (!stream.fill(discard, sizeof discard))
+    for (uint64_t produced = 0;;) {
+        const std::size_t got = stream.fill(discard, sizeof discard);
+        produced += got;
+        if (produced > most)
+            return Outcome::Oversized;
+        if (got < sizeof discard)
             break;
+    }
     return stream.broken() ? Outcome::Damaged : Outcome::NotStreamed;
 }
 
@@ -258,7 +322,7 @@ Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
     uint8_t* above = stored + stride + 1;
     auto failed = [&] { return stream.broken() ? Outcome::Damaged : Outcome::NotStreamed; };
     for (int y = 0; y < height; ++y) {
-        if (!stream.fill(stored, stride + 1))
+        if (stream.fill(stored, stride + 1) != stride + 1)
             return failed();
         if (!unfilter(stored[0], stored + 1, above + 1, stride))
             return Outcome::NotStreamed;
@@ -266,14 +330,15 @@ Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
         sink.done(y);
         std::swap(stored, above);
     }
-    // The rest of the stream must be sound too, as the whole-image decoder requires; bytes
+    // The rest of the stream must be sound too, as the whole-image decoder requires; a few bytes
     // beyond the image are allowed, as there, but not without end.
-    constexpr std::size_t kMostExtra = std::size_t(1) << 20;
     uint8_t rest[4096];
-    for (std::size_t extra = 0; !stream.ended(); extra += sizeof rest) {
-        if (extra >= kMostExtra)
-            return Outcome::NotStreamed;
-        if (!stream.fill(rest, sizeof rest) && !stream.ended())
+    for (uint64_t extra = 0; !stream.ended();) {
+        const std::size_t got = stream.fill(rest, sizeof rest);
+        extra += got;
+        if (extra > kMostExtraImageData)
+            return Outcome::Oversized;
+        if (got < sizeof rest && !stream.ended())
             return failed();
     }
     return Outcome::Decoded;

@@ -22,8 +22,20 @@ enum class Outcome {
     Decoded,     // every row went to the sink
     NotStreamed, // another form, a file damaged otherwise, or a build without the inflater:
                  // nothing is sure of the sink's rows; the whole-image decoder is to decide
-    Damaged      // the compressed image data breaks the format: no image (in any form)
+    Damaged,     // the compressed image data breaks the format: no image (in any form)
+    Oversized    // the image data inflates to more than its header needs (kMostExtraImageData
+                 // past imageDataSize): no image, as a few compressed bytes can hold gigabytes
 };
+
+// What the image data of the PNG in `data` inflates to by its header: each row of each
+// interlace pass with its filter byte. 0 without a header; at most 2^62 for any header.
+uint64_t imageDataSize(const uint8_t* data, std::size_t size);
+// How much more than that the image data may inflate to. No encoder writes any more; a decoder
+// that took whatever follows would inflate it all, and a file of 2 MB can hold 2 GB of zeros.
+constexpr uint64_t kMostExtraImageData = 16 << 10;
+// The most the whole-image decoder's growing buffers may take for the PNG in `data`
+// (stb_memory::GrowthLimit): the build without zlib checks the inflated size that way alone.
+std::size_t wholeDecoderGrowth(const uint8_t* data, std::size_t size);
 
 // `data` must have passed pngProblem(). A file of another form is only checked for broken
 // image data.

@@ -1,7 +1,9 @@
 // Canvas::drawImage: inverse-mapped, bilinearly filtered, modulated source-over. Picks the path
-// for the transform: an unscaled integer placement blends straight from the source (here);
-// axis-aligned scales and flips filter separably (DrawAxisAligned.cpp); anything else goes to
-// DrawGeneral.cpp. A texture's clear tiles are skipped on every path.
+// for the transform: an unscaled integer placement blends straight from the source, and an
+// unscaled flip or quarter turn on whole pixels (up to float noise) copies rows or columns of it
+// (both here); axis-aligned scales and flips
+// filter separably (DrawAxisAligned.cpp); anything else goes to DrawGeneral.cpp. A texture's
+// clear tiles are skipped on every path.
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Texture.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -180,6 +183,175 @@ bool unscaledPlacement(const Prepared& p, PixelRect src, const Affine& m, int& o
     return true;
 }
 
+// Whether the map is a quarter turn or a flip up to snapping, placed on whole pixels: then each
+// covered pixel is exactly one source pixel, found by whole steps. Snapping takes off the float
+// noise of a turn by a multiple of 90 degrees (terms of 1e-7 where zeros belong): at most a
+// rounding of the filter weights moves. For canvas pixel (X, Y), the image pixel is
+// (x0 + X * xFromX + Y * xFromY, y0 + X * yFromX + Y * yFromY).
+struct TurnedPlacement {
+    int x0, y0;
+    int xFromX, xFromY, yFromX, yFromY;
+};
+
+bool unitOrZero(double v, double tolerance, int& out) {
+    for (int k : {-1, 0, 1})
+        if (std::fabs(v - k) < tolerance) {
+            out = k;
+            return true;
+        }
+    return false;
+}
+
+bool turnedPlacement(const Prepared& p, PixelRect src, const Affine& m, TurnedPlacement& t) {
+    const double tolerance = 1.0 / (1024.0 * p.span);
+    int a, b, c, d, tx, ty;
+    if (!(unitOrZero(m.a, tolerance, a) && unitOrZero(m.b, tolerance, b) &&
+          unitOrZero(m.c, tolerance, c) && unitOrZero(m.d, tolerance, d) && nearInteger(m.tx, tx) &&
+          nearInteger(m.ty, ty)))
+        return false;
+    // One unit per row and column: a signed permutation, its own transpose's inverse.
+    if (!((a != 0 && d != 0 && b == 0 && c == 0) || (a == 0 && d == 0 && b != 0 && c != 0)))
+        return false;
+    // Canvas pixel X, Y has its centre at rect point u + 1/2, v + 1/2 where
+    // (X + 1/2, Y + 1/2) = (a (u + 1/2) + c (v + 1/2) + tx, b (u + 1/2) + d (v + 1/2) + ty):
+    // u = a (X - tx) + b (Y - ty) + (a + b - 1) / 2, and v likewise with c, d.
+    t.xFromX = a;
+    t.xFromY = b;
+    t.yFromX = c;
+    t.yFromY = d;
+    t.x0 = src.x - a * tx - b * ty + (a + b - 1) / 2;
+    t.y0 = src.y - c * tx - d * ty + (c + d - 1) / 2;
+    return true;
+}
+
+// The canvas pixels that a turned placement covers: the visible source rectangle moved.
+PixelRect turnedArea(const Prepared& p, const TurnedPlacement& t, PixelRect clip) {
+    // Invert per axis: the canvas X reached from image pixel x (or y), whichever moves it.
+    auto span = [](int lo, int hi, int origin, int unit, int& from, int& to) {
+        // canvas = (image - origin) / unit for unit = +-1
+        const int e0 = (lo - origin) * unit, e1 = (hi - 1 - origin) * unit;
+        from = std::min(e0, e1);
+        to = std::max(e0, e1) + 1;
+    };
+    int x0, x1, y0, y1;
+    if (t.xFromX != 0) { // a flip: canvas x from image x, canvas y from image y
+        span(p.x0, p.x1, t.x0, t.xFromX, x0, x1);
+        span(p.y0, p.y1, t.y0, t.yFromY, y0, y1);
+    } else { // a quarter turn: canvas y from image x, canvas x from image y
+        span(p.x0, p.x1, t.x0, t.xFromY, y0, y1);
+        span(p.y0, p.y1, t.y0, t.yFromX, x0, x1);
+    }
+    return geometry::intersect({x0, y0, x1 - x0, y1 - y0}, clip);
+}
+
+// out[i] = the pixel i places before `first`, four at a time (a mirrored row).
+void reversePixels(uint8_t* out, const uint8_t* first, int count) {
+    using Four = uint32_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Four v;
+        std::memcpy(&v, first - static_cast<std::ptrdiff_t>(i + 3) * 4, 16);
+        v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+        std::memcpy(out + static_cast<std::size_t>(i) * 4, &v, 16);
+    }
+    for (; i < count; ++i)
+        std::memcpy(out + static_cast<std::size_t>(i) * 4,
+                    first - static_cast<std::ptrdiff_t>(i) * 4, 4);
+}
+
+// out[i] = the pixel `step` bytes times i from `first` (a source column, for a quarter turn).
+void gatherPixels(uint8_t* out, const uint8_t* first, int count, std::ptrdiff_t step) {
+    for (int i = 0; i < count; ++i, out += 4, first += step)
+        std::memcpy(out, first, 4);
+}
+
+// A flip or quarter turn placed on whole pixels: each canvas row is one source row, mirrored
+// or not, or one source column (a transposed copy), gathered in whole-pixel steps.
+void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
+                    const TurnedPlacement& t, const uint32_t* modulate) {
+    thread_local std::vector<uint8_t> gathered;
+    const pixel::Window& w = s.window;
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(w.stride);
+    const std::ptrdiff_t step = t.xFromX * 4 + t.yFromX * stride; // bytes per canvas pixel
+    thread_local std::vector<CopyRun> runs;
+    int runsTileRow = INT32_MIN;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        // The image pixel under the row's first covered pixel; the row moves along one axis.
+        const int sx = t.x0 + area.x * t.xFromX + y * t.xFromY;
+        const int sy = t.y0 + area.x * t.yFromX + y * t.yFromY;
+        uint8_t* dstRow = target.row(y) + static_cast<std::size_t>(area.x) * 4;
+        auto draw = [&](int from, int to) {
+            const int n = to - from;
+            uint8_t* dst = dstRow + static_cast<std::size_t>(from) * 4;
+            const uint8_t* at = w.base + (sy + from * t.yFromX) * stride +
+                                static_cast<std::ptrdiff_t>(sx + from * t.xFromX) * 4;
+            if (step == 4) { // a row read in order (an upside-down flip)
+                finishRow(dst, at, n, modulate);
+                return;
+            }
+            if (gathered.size() < static_cast<std::size_t>(n) * 4)
+                gathered.resize(static_cast<std::size_t>(n) * 4);
+            if (step == -4)
+                reversePixels(gathered.data(), at, n);
+            else
+                gatherPixels(gathered.data(), at, n, step);
+            finishRow(dst, gathered.data(), n, modulate);
+        };
+        if (!s.tiles) {
+            draw(0, area.width);
+            continue;
+        }
+        const raster::WindowTiles& tiles = *s.tiles;
+        if (t.yFromX == 0) {
+            // A flip: the runs of the source row, the same for each row of a tile row.
+            const int tileRow = sy >> raster::AlphaTiles::kShift;
+            if (tileRow != runsTileRow) {
+                runsTileRow = tileRow;
+                runs.clear();
+                const int lo = t.xFromX > 0 ? sx : sx - area.width + 1;
+                auto canvasRun = [&](int a, int b, bool flat, uint32_t value) {
+                    if (t.xFromX > 0)
+                        runs.push_back({a - sx, b - sx, flat, value});
+                    else
+                        runs.push_back({sx - b + 1, sx - a + 1, flat, value});
+                };
+                raster::visibleRunsInRow(
+                    tiles, sy, lo, lo + area.width,
+                    [&](int a, int b) { canvasRun(a, b, false, 0); },
+                    [&](int a, int b, uint32_t value) { canvasRun(a, b, true, value); });
+            }
+            if (sy < tiles.boxY0 || sy >= tiles.boxY1)
+                continue;
+            for (const CopyRun& run : runs)
+                if (run.flat)
+                    raster::blendFlat(dstRow + static_cast<std::size_t>(run.begin) * 4,
+                                      run.end - run.begin, run.value, modulate);
+                else
+                    draw(run.begin, run.end);
+            continue;
+        }
+        // A column: only the samples inside the visible tiles' box, then the runs in visible
+        // tiles.
+        int from = 0, to = area.width;
+        auto keepInside = [&](int start, int unit, int lo, int hi) {
+            if (unit == 0) { // this axis stays put along the row
+                if (start < lo || start >= hi)
+                    to = from;
+                return;
+            }
+            // start + k * unit in [lo, hi)
+            const int k0 = unit > 0 ? lo - start : start - (hi - 1);
+            const int k1 = unit > 0 ? hi - start : start - lo + 1;
+            from = std::max(from, k0);
+            to = std::min(to, k1);
+        };
+        keepInside(sx, t.xFromX, tiles.boxX0, tiles.boxX1);
+        keepInside(sy, t.yFromX, tiles.boxY0, tiles.boxY1);
+        if (from < to)
+            raster::visibleRunsOnCentres(tiles, sx, sy, t.xFromX, t.yFromX, from, to, draw);
+    }
+}
+
 // Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
 void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRect src,
           const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
@@ -203,6 +375,10 @@ void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRec
             {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
         if (!area.empty())
             drawCopy(target, area, s, offsetX, offsetY, tint);
+    } else if (TurnedPlacement turned; turnedPlacement(*p, src, canvasFromSource, turned)) {
+        const PixelRect area = turnedArea(*p, turned, clip);
+        if (!area.empty())
+            drawTurnedCopy(target, area, s, turned, tint);
     } else if (p->cov.axisAligned()) {
         const PixelRect area = p->cov.coveredRect();
         if (!area.empty())

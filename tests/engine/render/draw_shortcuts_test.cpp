@@ -110,14 +110,33 @@ protected:
 
     // Drawn from a texture (clear tiles known) and from a plain image (nothing known): equal.
     // Off the axes, both equal plain filtering of every pixel.
+    // A turn by a multiple of 90 degrees with float noise where zeros belong draws as the exact
+    // turn: against the reference of the noisy map, a rounding may move by one level.
     void expectSameBytes(const Texture& texture, PixelRect frame, const DrawCase& c) {
         const Image plain = texture.image();
         const Image viaTexture = draw(texture, frame, c);
         ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c)), "") << describe(c);
         if (c.m.b != 0 || c.m.c != 0) {
-            ASSERT_EQ(firstDifference(viaTexture, draw(plain, frame, c, true)), "")
-                << describe(c) << " (reference)";
+            const Image reference = draw(plain, frame, c, true);
+            if (noisyQuarterTurn(c.m))
+                ASSERT_LE(largestDifference(viaTexture, reference), 1) << describe(c);
+            else
+                ASSERT_EQ(firstDifference(viaTexture, reference), "")
+                    << describe(c) << " (reference)";
         }
+    }
+
+    static bool noisyQuarterTurn(const Affine& m) {
+        auto noise = [](float v) { return v != 0 && std::fabs(v) < 1e-4f; };
+        return noise(m.a) || noise(m.b) || noise(m.c) || noise(m.d);
+    }
+
+    // The largest difference of one channel of one pixel between two canvases.
+    static int largestDifference(const Image& got, const Image& expected) {
+        int most = 0;
+        for (std::size_t i = 0; i < got.pixels.size(); ++i)
+            most = std::max(most, std::abs(int(got.pixels[i]) - int(expected.pixels[i])));
+        return most;
     }
 
     // Where two canvases first differ, or nothing.
@@ -164,6 +183,35 @@ TEST_F(DrawShortcuts, QuarterTurnsCopyExactlyWhatFilteringGives) {
             expectSameBytes(*sheet, {0, 0, 83, 70}, {m, {}, kWhole});
         }
     }
+}
+
+// Quarter turns and flips as float leaves them (terms of 1e-7 where zeros belong), on whole
+// pixels: exactly the bytes of the exact turn filtered, through the copy paths.
+TEST_F(DrawShortcuts, NoisyTurnsOnWholePixelsGiveTheExactTurnsBytes) {
+    Ptr<Texture> sheet = Texture::create(sparseSheet(83, 70, 2));
+    const PixelRect frames[] = {{0, 0, 83, 70}, {3, 5, 51, 37}};
+    for (PixelRect frame : frames)
+        for (float degrees : {90.0f, 180.0f, 270.0f, -90.0f})
+            for (auto [sx, sy] : {std::pair{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}})
+                for (PixelRect clip : {kWhole, PixelRect{7, 11, 40, 29}})
+                    for (Modulate modulate : {Modulate{}, kTinted}) {
+                        const bool across = int(degrees / 90) % 2 != 0;
+                        const int w = across ? frame.height : frame.width;
+                        const int h = across ? frame.width : frame.height;
+                        const Affine noisy =
+                            placed(degrees, sx, sy, frame, 48 + w % 2 * 0.5f, 45 + h % 2 * 0.5f);
+                        Affine exact = noisy;
+                        for (float* v : {&exact.a, &exact.b, &exact.c, &exact.d})
+                            *v = std::round(*v);
+                        exact.tx = std::round(exact.tx);
+                        exact.ty = std::round(exact.ty);
+                        ASSERT_TRUE(noisyQuarterTurn(noisy) || degrees == 180.0f);
+                        const Image viaTexture = draw(*sheet, frame, {noisy, modulate, clip});
+                        const Image reference =
+                            draw(sheet->image(), frame, {exact, modulate, clip}, true);
+                        ASSERT_EQ(firstDifference(viaTexture, reference), "")
+                            << describe({noisy, modulate, clip});
+                    }
 }
 
 TEST_F(DrawShortcuts, QuarterTurnMovesEveryPixelUnchanged) {

@@ -1,0 +1,133 @@
+// The game's frames on a phone's browser (not a test: it prints figures).
+//   taskset -c 4-7 node bench/web_phone_frames.mjs [--rate 4] [--runs 3]
+// (after the web build; pinning the browser to a few cores keeps other work off them)
+// A phone's landscape screen, 844 x 390 CSS pixels at 3 device pixels each (2532 x 1170), with the
+// CPU slowed `rate` times by Chromium's own throttling (Emulation.setCPUThrottlingRate: 4 is about
+// a mid-range phone). From the start menu it plays a memory round (two wipes, a figure painted
+// with touches, the result screen) and a challenge (a wipe, the countdown, a figure painted, its
+// success dialog, the next figure's bar run out, the failure dialog), and times every animation
+// frame callback that ran a game frame (its update, draw and present), and within it the present
+// (the page's putImageData of the changed rectangle). Figures are milliseconds per callback: the
+// largest and the 95th percentile, for the whole route and for each part of it, and what the
+// present takes of them. Budget: every callback within 16.7 ms, the 95th percentile within 8.
+import { readFileSync } from 'node:fs';
+import * as web from '../tests/web/support.mjs';
+
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? process.argv[at + 1] : fallback;
+};
+const RATE = Number(option('rate', 4));
+const RUNS = Number(option('runs', 3));
+const DONE = 100, CONTINUE = 100, NEXT = 131;
+
+// Times each animation-frame callback in which the game ran a frame, labelled with the part of
+// the route the bench says it is in; the present's share from putImageData.
+function recordFrames() {
+  window.__frames = [];
+  window.__part = null;
+  let present = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const start = performance.now();
+    put.apply(this, args);
+    present += performance.now() - start;
+  };
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((now) => {
+    const ran = window.huemind && window.huemind.framesRun ? window.huemind.framesRun() : 0;
+    present = 0;
+    const start = performance.now();
+    callback(now);
+    const took = performance.now() - start;
+    if (window.__part && window.huemind.framesRun() !== ran)
+      window.__frames.push([window.__part, took, present]);
+  });
+}
+
+const part = (page, name) => page.evaluate((name) => { window.__part = name; }, name);
+
+async function route(page) {
+  let state = await web.toStartMenu(page);
+  await part(page, 'wipe to the modes');
+  state = await web.go(page, 161, 'HuemindMainScene');
+  await part(page, 'wipe to a figure');
+  state = await web.go(page, 2, 'HuemindGameScene');
+  await page.waitForTimeout(300);
+  await part(page, 'a figure painted');
+  await web.paintRight(page, state, /*clearFirst=*/true);
+  await part(page, 'the result screen');
+  await web.tapNode(page, web.button((await web.dump(page)).scene, DONE));
+  state = await web.waitFor(page, web.onScene('HuemindResultScene'), 'the result');
+  await page.waitForTimeout(500);
+  await part(page, 'back to the start');
+  await web.tapNode(page, web.topRightButton(state.scene));
+  await page.waitForTimeout(300);
+  state = await web.dump(page);
+  for (let hops = 0; !web.onScene('StartScene')(state) && hops < 4; ++hops) {
+    if (!state.transitioning)
+      await web.tapNode(page, web.topRightButton(state.scene));
+    await page.waitForTimeout(600);
+    state = await web.dump(page);
+  }
+  state = await web.toStartMenu(page);
+  await part(page, 'wipe and countdown');
+  await web.tapNode(page, web.button(state.scene, 160));
+  state = await web.waitFor(page, (s) => !web.first(s.scene, 'ReadyGo') && web.first(s.scene, 'TimerBar') &&
+    web.pieces(s.scene).every((p) => JSON.stringify(p.shapeColor) !== JSON.stringify(p.oriColor)),
+  'the first figure cleared', 30000);
+  await part(page, 'a challenge figure painted');
+  await web.paintRight(page, state, /*clearFirst=*/false);
+  await part(page, 'the success dialog');
+  state = await web.waitFor(page, (s) => web.first(s.scene, 'PopupLayer') &&
+    web.find(s.scene, (n) => n.tag === NEXT).length, 'the success dialog');
+  await page.waitForTimeout(600);
+  await part(page, 'the next figure');
+  await web.tapNode(page, web.button(state.scene, NEXT));
+  await part(page, 'its bar run out, the failure dialog');
+  await web.waitFor(page, (s) => web.first(s.scene, 'PopupLayer') &&
+    web.first(s.scene, 'PopupLayer').buttons?.includes(132), 'the failure dialog', 60000);
+  await page.waitForTimeout(700);
+  await part(page, null);
+  return page.evaluate(() => window.__frames);
+}
+
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0;
+};
+const summary = (frames) => {
+  const took = frames.map((f) => f[1]), present = frames.map((f) => f[2]);
+  return `${String(frames.length).padStart(4)} frames  max ${quantile(took, 1).toFixed(1).padStart(5)}` +
+    `  p95 ${quantile(took, 0.95).toFixed(1).padStart(5)}  median ${quantile(took, 0.5).toFixed(1).padStart(5)}` +
+    `  | present max ${quantile(present, 1).toFixed(1).padStart(5)} p95 ${quantile(present, 0.95).toFixed(1).padStart(5)}` +
+    ` median ${quantile(present, 0.5).toFixed(1).padStart(5)}`;
+};
+
+const browser = await web.launch();
+const site = await web.startSite();
+const all = [];
+try {
+  for (let run = 0; run < RUNS; ++run) {
+    const context = await browser.newContext(web.phone);
+    await context.addInitScript(recordFrames);
+    const page = await web.openGame(context, site.url);
+    await web.toStartMenu(page);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
+    const frames = await route(page);
+    all.push(...frames);
+    console.log(`run ${run + 1}: ${summary(frames)}`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  site.server.close();
+}
+const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
+            `(budget: max 16.7, p95 8); load average ${load}`);
+console.log(`${'all'.padEnd(36)} ${summary(all)}`);
+const parts = [...new Set(all.map((f) => f[0]))];
+for (const name of parts)
+  console.log(`${name.padEnd(36)} ${summary(all.filter((f) => f[0] === name))}`);
