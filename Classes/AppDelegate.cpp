@@ -3,6 +3,8 @@
 #include "GameFonts.h"
 #include "GameOptions.h"
 #include "GameSettings.h"
+#include "GameVersion.h"
+#include "HuemindSettingScene.h"
 #include "LoadingScene.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
@@ -24,10 +26,12 @@ Application* engine::createApplication() {
 // The data folder and the store's magic are on every player's disk: never change them. The best
 // score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle, "huemind", "huemind-store", "huemind", {game_settings::kBestScoreKey}};
+    return {kTitle,    "huemind",       "huemind-store",         "huemind",
+            HUEMIND_VERSION, "appicons/icon-192.png", {game_settings::kBestScoreKey}};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    log("main: native start");
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();
     if (!director.hasView())
@@ -57,4 +61,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::instance().startAnimation();
+    // Another copy sharing the store (a browser's other tab) may have changed it meanwhile.
+    if (auto* settings = dynamic_cast<HuemindSettingScene*>(Director::instance().getRunningScene()))
+        settings->showStoredValues();
 }

@@ -157,6 +157,39 @@ void HuemindSettingScene::onTimeSliderEvent(Ref* sender, SliderEvent type) {
     }
 }
 
+void HuemindSettingScene::showStoredValues() {
+    struct Row {
+        const char* key;
+        float& value;
+        settings::TimeRange range;
+        int sliderTag;
+        TextId text;
+    } rows[] = {{settings::kMemoriseTimeKey,
+                 memoriseTime,
+                 {memoriseTimeMin, memoriseTimeMax},
+                 kTagMemoriseSlider,
+                 TextId::MemoriseTime},
+                {settings::kFillTimeKey,
+                 fillTime,
+                 {fillTimeMin, fillTimeMax},
+                 kTagFillSlider,
+                 TextId::FillTime}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        Row& row = rows[i];
+        float stored = settings::read(row.key);
+        if (stored == 0.0f || stored == row.value)
+            continue; // absent (seeded on entry, so only an edit) or as shown
+        row.value = stored;
+        if (i < timeLabels.size())
+            timeLabels[i]->setString(gameText(row.text, stored));
+        if (auto* slider = dynamic_cast<Slider*>(getChildByTag(row.sliderTag)))
+            slider->setPercent(settings::thumbPercent(row.range, stored));
+    }
+    if (timeLabels.size() > 2)
+        timeLabels[2]->setString(
+            gameText(TextId::BestScore, settings::read(settings::kBestScoreKey)));
+}
+
 void HuemindSettingScene::menuBackCallback(Ref*) {
     SceneMediator::getInstance()->gotoStartScene();
     settings::flush();

@@ -25,6 +25,9 @@ public:
     void onTimeSliderEvent(engine::Ref* sender, engine::SliderEvent type);
     // Turns the colour symbols on or off, stores that at once and shows it.
     void onSymbolsToggle(engine::Ref* sender);
+    // Shows the stored times and best score again, for what another copy of the game (another
+    // tab) stored while this one was away; what this copy shows already changes nothing.
+    void showStoredValues();
 
     float getMemoriseTime() const { return memoriseTime; }
     float getFillTime() const { return fillTime; }

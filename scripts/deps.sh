@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs. Quiet and quick when all is there.
 #
-#   bash scripts/deps.sh [play|web|test]
+#   bash scripts/deps.sh [play|web|package|test]
 #
 # play: build and run the game on the desktop; web: the same plus the browser build and its
-# server; test (the default): everything the tests, benchmarks and fuzzers need as well.
+# server; package: both plus what builds the release files; test (the default): everything the
+# tests, benchmarks and fuzzers need as well.
 set -euo pipefail
 job="${1:-test}"
 
@@ -21,6 +22,8 @@ WEB=(
     emscripten node-acorn nodejs
     optipng # the web package's pictures, recompressed losslessly
 )
+# The release files (scripts/package.sh): dpkg-buildflags, dpkg-shlibdeps, dpkg-gencontrol.
+PACKAGE=(dpkg-dev)
 # The tests, benchmarks and fuzzers.
 TEST=(
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -29,18 +32,20 @@ TEST=(
     xvfb x11-apps xdotool heaptrack # windows under a virtual X server: screenshots, resizing; peak heap
     chromium # the browser tests
     clang libclang-rt-14-dev # libFuzzer and its sanitizers: scripts/fuzz.sh
+    lintian desktop-file-utils appstream # the package's checks: tests/package
 )
 
 case "$job" in
 play) PACKAGES=("${PLAY[@]}") ;;
 web) PACKAGES=("${PLAY[@]}" "${WEB[@]}") ;;
+package) PACKAGES=("${PLAY[@]}" "${WEB[@]}" "${PACKAGE[@]}") ;;
 test)
-    PACKAGES=("${PLAY[@]}" "${WEB[@]}" "${TEST[@]}")
+    PACKAGES=("${PLAY[@]}" "${WEB[@]}" "${PACKAGE[@]}" "${TEST[@]}")
     # The browser tests' playwright-core; a nodejs that brings its own npm conflicts with Debian's.
     command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
     ;;
 *)
-    echo "usage: $0 [play|web|test]" >&2
+    echo "usage: $0 [play|web|package|test]" >&2
     exit 2
     ;;
 esac

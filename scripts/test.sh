@@ -3,7 +3,8 @@
 # build and its browser tests (Debian's Chromium driven by playwright-core, pinned in tests/web).
 # With "asan" as the argument it runs the native suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer instead (the monkey, the kill test and the damaged assets among it),
-# then each fuzz target for a minute (scripts/fuzz.sh).
+# then each fuzz target for a minute (scripts/fuzz.sh). The normal run ends by building the
+# release files (scripts/package.sh) and checking them (tests/package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
@@ -26,3 +27,8 @@ if [ "$(version package-lock.json "packages['node_modules/playwright-core'].vers
     npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
 fi
 node --test --test-concurrency=1 tests/web/
+
+# The release files, checked as users get them (tests/package).
+bash scripts/package.sh
+bash tests/package/check_release.sh
+node --test --test-concurrency=1 tests/package/

@@ -311,6 +311,7 @@ const huemindPage = (() => {
 
   window.huemind = {
     ready,
+    get version() { return game ? text(game._engine_version()) : undefined; },
     dump: () => text(game._engine_dump()),
     toPage(x, y) {
       const scale = game._engine_content_scale();

@@ -21,6 +21,8 @@ struct AppIdentity {
     // (a browser page), and its start-up trace is switched on by <NAME>_TRACE_STARTUP
     // (platform/StartupTrace.h), upper-cased.
     std::string programName;
+    std::string version;  // what --version prints and the page reports, e.g. "1.2.0"
+    std::string iconFile; // in the asset folder: the window's icon, where a platform shows one
     // Store keys whose value only rises (a best score): see KeyValueStore::setHighestKeys.
     std::set<std::string> storeHighestKeys;
 };

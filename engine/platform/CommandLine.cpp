@@ -49,6 +49,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
             options.reducedMotion = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--size") {
             if (!value(text))
                 return fail("--size needs a value WxH");
@@ -88,7 +90,7 @@ std::vector<std::string> localeLanguages(const std::function<const char*(const c
 std::string usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--size WxH] [--store FILE] [--assets DIR] [--script FILE|-]\n"
-           "       [--reduced-motion]\n"
+           "       [--reduced-motion] [--version]\n"
            "  --headless        run without a window (virtual clock, one frame interval a frame)\n"
            "  --size WxH        surface size in pixels (default 960x640)\n"
            "  --store FILE      the settings store (default: the user's data folder)\n"
@@ -96,7 +98,8 @@ std::string usage(const std::string& program) {
            "  --script FILE     run the commands in FILE, - for standard input, then exit\n"
            "  --reduced-motion  screens cut instead of wiping; dialogs and the countdown keep\n"
            "                    still (every duration stays the same)\n"
-           "  --help            show this and exit\n";
+           "  --help            show this and exit\n"
+           "  --version         print the version and exit\n";
 }
 
 } // namespace engine

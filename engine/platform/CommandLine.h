@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool reducedMotion = false; // cuts for wipes and calmer animations, the same timing
+    bool version = false;
     int width = 960, height = 640;
     std::string storePath;             // empty: the user's data folder
     std::string assetDir;              // empty: beside the executable, else the build's folder

@@ -158,6 +158,14 @@ int runMain(int argc, char** argv, const HostOpener& openHost, const HostFolders
         std::fputs(usage(program).c_str(), stdout);
         return kExitOk;
     }
+    if (parsed.options->version) {
+        std::unique_ptr<Application> app(createApplication());
+        if (!app)
+            return kExitFailed;
+        AppIdentity identity = app->identity();
+        std::printf("%s %s\n", identity.programName.c_str(), identity.version.c_str());
+        return kExitOk;
+    }
     // A player's own run starts in the locale's language; a reproducible one in the game's.
     if (realTime(*parsed.options))
         parsed.options->languages =
@@ -231,6 +239,9 @@ std::unique_ptr<GameSession> GameSession::start(Host& host, Stage& stage, const 
         textures.setDeliveryHeld(true); // until the first frame has been drawn
 
     std::unique_ptr<GameSession> session(new GameSession(stage, std::move(app)));
+    session->identity_ = identity;
+    if (!identity.iconFile.empty())
+        host.setIcon(identity.iconFile);
     if (!session->app_->applicationDidFinishLaunching())
         logf("%s: the game reported that launching failed; running what it set up",
              messageName(program, identity).c_str());

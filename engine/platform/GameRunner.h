@@ -63,12 +63,14 @@ public:
     FrameLoop& loop() { return *loop_; }
     Stage& stage() { return stage_; }
     Director& director() { return loop_->director(); }
+    const AppIdentity& identity() const { return identity_; }
 
 private:
     GameSession(Stage& stage, std::unique_ptr<Application> app);
 
     Stage& stage_;
     std::unique_ptr<Application> app_;
+    AppIdentity identity_;
     std::unique_ptr<FrameLoop> loop_;
 };
 

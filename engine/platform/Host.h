@@ -28,6 +28,8 @@ class Host : public Platform {
 public:
     // Appends what happened since the last call, oldest first.
     virtual void pollEvents(std::vector<HostEvent>& out) = 0;
+    // The window's icon: a picture in the asset folder. A host without a window has none to set.
+    virtual void setIcon(const std::string& assetName);
     // The surface's size in physical pixels.
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;

@@ -66,7 +66,7 @@ private:
 class DemoApp : public Application {
 public:
     AppIdentity identity() const override {
-        return {"Huemind demo", "huemind-demo", "demo-store", "huemind-demo", {}};
+        return {"Huemind demo", "huemind-demo", "demo-store", "huemind-demo", "0.1", "", {}};
     }
     bool applicationDidFinishLaunching() override {
         Director& director = Director::instance();

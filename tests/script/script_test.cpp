@@ -293,6 +293,9 @@ TEST_F(ScriptRun, BadCommandLineExitsWithUsage) {
     RunResult help = runProgram(command({"--help"}));
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
+    RunResult version = runProgram(command({"--version"}));
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "huemind-demo 0.1\n"); // the application's name and version
 }
 
 // Every way of running headless gives the same run: the desktop executable with --headless, and

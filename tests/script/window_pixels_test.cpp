@@ -247,77 +247,89 @@ TEST_P(WindowPixels, AbsurdSizeKeepsTheFrameAndTheWindowComesBack) {
     game_.reset();
 }
 
+// A virtual X server for a player's run and a folder for its store, both gone with it.
+class PlayersDisplay {
+public:
+    // False when there is no virtual X server here.
+    bool open() {
+        auto number = xvfb_.readLine(20000);
+        if (!number)
+            return false;
+        display_ = ":" + *number;
+        char pattern[] = "/tmp/huemind-player-XXXXXX";
+        if (!mkdtemp(pattern))
+            return false;
+        dir_ = pattern;
+        return true;
+    }
+    ~PlayersDisplay() {
+        xvfb_.wait(20000); // ends by itself when its last client (the game) has gone
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+    const std::string& err() const { return xvfb_.err(); }
+
+    // The game as a player starts it, told to end `seconds` later (timeout's exit code, 124).
+    std::unique_ptr<ChildProcess> game(const char* seconds, EnvChanges extra = {}) {
+        const char* asan = getenv("ASAN_OPTIONS");
+        // The system's display libraries leak on their own: only this child skips the checker.
+        EnvChanges env{{"DISPLAY", display_},
+                       {"WAYLAND_DISPLAY", std::nullopt},
+                       {"SDL_VIDEODRIVER", std::nullopt},
+                       {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+        env.insert(env.end(), extra.begin(), extra.end());
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/timeout", "-s", "TERM", seconds, HUEMIND_EXE,
+                                     "--size", "960x640", "--store", dir_ + "/store"},
+            env);
+    }
+    RunResult x11(const std::vector<std::string>& argv) const {
+        return runProgram(argv, {{"DISPLAY", display_}});
+    }
+
+private:
+    ChildProcess xvfb_{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                        "-nolisten", "tcp", "-terminate"}};
+    std::string display_, dir_;
+};
+
 // A player's window set past the limits: the resize event is refused as the script's was.
 TEST(PlayersWindow, AbsurdSizeIsRefusedOnceAndPlayGoesOn) {
-    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
-                       "-nolisten", "tcp", "-terminate"});
-    auto number = xvfb.readLine(20000);
-    if (!number)
-        GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb.err();
-    const std::string display = ":" + *number;
-    char pattern[] = "/tmp/huemind-absurd-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
-    const char* asan = getenv("ASAN_OPTIONS");
-    ChildProcess game(
-        {"/usr/bin/timeout", "-s", "TERM", "10", HUEMIND_EXE, "--size", "960x640", "--store",
-         dir + "/store"},
-        EnvChanges{{"DISPLAY", display},
-                   {"WAYLAND_DISPLAY", std::nullopt},
-                   {"SDL_VIDEODRIVER", std::nullopt},
-                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
-    auto x11 = [&](std::vector<std::string> argv) {
-        return runProgram(argv, {{"DISPLAY", display}});
-    };
-    RunResult found = x11({"/usr/bin/xdotool", "search", "--sync", "--name", "^Huemind$"});
+    PlayersDisplay screen;
+    if (!screen.open())
+        GTEST_SKIP() << "no virtual X server (the xvfb package): " << screen.err();
+    auto game = screen.game("10");
+    RunResult found = screen.x11({"/usr/bin/xdotool", "search", "--sync", "--name", "^Huemind$"});
     std::string window = found.out.substr(0, found.out.find('\n'));
     auto size = [&] {
-        RunResult geometry = x11({"/usr/bin/xdotool", "getwindowgeometry", window});
+        RunResult geometry = screen.x11({"/usr/bin/xdotool", "getwindowgeometry", window});
         return geometry.out.find("Geometry: 960x640") != std::string::npos;
     };
-    ASSERT_EQ(x11({"/usr/bin/xdotool", "windowsize", window, "65535", "65535"}).code, 0);
+    ASSERT_EQ(screen.x11({"/usr/bin/xdotool", "windowsize", window, "65535", "65535"}).code, 0);
     bool back = false;
     for (int tries = 0; tries < 50 && !(back = size()); ++tries)
         usleep(100000);
     EXPECT_TRUE(back) << "the window was not asked back to its frame's size";
     // Ended by the player's usual signal, not by a fault.
-    EXPECT_EQ(game.wait(), 124) << game.err();
-    const std::string& err = game.err();
-    auto said = err.find("past the largest the engine draws");
-    EXPECT_NE(said, std::string::npos) << err;
+    EXPECT_EQ(game->wait(), 124) << game->err();
+    const std::string& err = game->err();
+    EXPECT_NE(err.find("past the largest the engine draws"), std::string::npos) << err;
     EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
     EXPECT_EQ(err.find("window's surface"), std::string::npos) << err;
-    xvfb.wait(20000);
-    std::filesystem::remove_all(dir);
 }
 
 // A player's run: real time, the loader threads, the loading screen's pictures asked for before
 // the window opens. It reaches the start menu (every picture counted as loaded) with nothing
 // failing to load, and ends cleanly when told to.
 TEST(PlayersStart, ReachesTheStartMenuWithEveryPictureLoaded) {
-    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
-                       "-nolisten", "tcp", "-terminate"});
-    auto number = xvfb.readLine(20000);
-    if (!number)
-        GTEST_SKIP() << "no virtual X server (the xvfb package): " << xvfb.err();
-    char pattern[] = "/tmp/huemind-start-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
-    const char* asan = getenv("ASAN_OPTIONS");
+    PlayersDisplay screen;
+    if (!screen.open())
+        GTEST_SKIP() << "no virtual X server (the xvfb package): " << screen.err();
     // Long enough to load and wipe into the menu many times over, even under a sanitizer.
-    ChildProcess game(
-        {"/usr/bin/timeout", "-s", "TERM", "4", HUEMIND_EXE, "--size", "960x640", "--store",
-         dir + "/store"},
-        EnvChanges{{"DISPLAY", ":" + *number},
-                   {"WAYLAND_DISPLAY", std::nullopt},
-                   {"SDL_VIDEODRIVER", std::nullopt},
-                   {"HUEMIND_TRACE_STARTUP", "1"},
-                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}});
-    EXPECT_EQ(game.wait(), 124) << "not still running when told to end: " << game.err();
-    EXPECT_NE(game.err().find("trace: settled StartScene"), std::string::npos) << game.err();
-    EXPECT_EQ(game.err().find("texture cache:"), std::string::npos) << game.err();
-    xvfb.wait(20000);
-    std::filesystem::remove_all(dir);
+    auto game = screen.game("4", {{"HUEMIND_TRACE_STARTUP", "1"}});
+    EXPECT_EQ(game->wait(), 124) << "not still running when told to end: " << game->err();
+    EXPECT_NE(game->err().find("trace: settled StartScene"), std::string::npos) << game->err();
+    EXPECT_EQ(game->err().find("texture cache:"), std::string::npos) << game->err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPixels, ::testing::Values("960x640", "1001x607"));

@@ -4,57 +4,16 @@
 // takes the new build once it is whole; a page with no offline copy says its files did not arrive
 // whole and offers a reload, instead of playing on part of them.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
-  statSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
-import { serve } from '../../web/serve.mjs';
 import * as web from './support.mjs';
 
 const env = web.browserAndSite();
-
-// A copy of the built site on a server of its own, which a test may deploy over.
-async function siteCopy() {
-  const dir = mkdtempSync(path.join(os.tmpdir(), 'huemind-deploy-'));
-  const files = [];
-  for (const name of readdirSync(web.site, { recursive: true })) {
-    const from = path.join(web.site, name);
-    if (name.startsWith('cmake') || name.startsWith('test-shots') || !statSync(from).isFile())
-      continue;
-    mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
-    copyFileSync(from, path.join(dir, name));
-    if (name !== 'sw.js')
-      files.push(path.join(dir, name));
-  }
-  const served = await serve(dir, 0);
-  const data = path.join(dir, 'huemind.data');
-  const whole = readFileSync(data);
-  return {
-    url: served.url,
-    // A new build: a changed page and its service worker written for it, as the build does.
-    rebuild() {
-      appendFileSync(path.join(dir, 'index.html'), '<!-- rebuilt -->\n');
-      execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(web.root, 'web/sw.js.in')}`,
-                             `-DFILES=${files.join(';')}`, '-P',
-                             path.join(web.root, 'web/ServiceWorker.cmake')]);
-    },
-    // The package as an upload leaves it half-way (626 of 1,252 kB), and once it is done.
-    cutPackage: () => writeFileSync(data, whole.subarray(0, whole.length >> 1)),
-    completePackage: () => writeFileSync(data, whole),
-    close() {
-      served.server.close();
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
 
 const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).sort());
 
 test('a visit during a deploy keeps the old cache serving, and the next visit takes the new build',
   async () => {
-    const site = await siteCopy();
+    const site = await web.siteCopy();
     const context = await env.browser.newContext(web.desktop);
     try {
       const page = await web.openGame(context, site.url);
@@ -100,7 +59,7 @@ test('a visit during a deploy keeps the old cache serving, and the next visit ta
   });
 
 test('a cut package without an offline copy says so and a reload recovers', async () => {
-  const site = await siteCopy();
+  const site = await web.siteCopy();
   const context = await env.browser.newContext({ ...web.desktop, serviceWorkers: 'block' });
   try {
     site.cutPackage();

@@ -1,13 +1,7 @@
 // The page's life around the game: hidden means stopped, only what changed reaches the canvas,
 // the exit button ends the game in the page, and after one visit it plays offline.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync }
-  from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
-import { serve } from '../../web/serve.mjs';
 import * as web from './support.mjs';
 
 const env = web.browserAndSite();
@@ -119,30 +113,16 @@ test('after one visit the game loads and plays with the network off', async () =
 
 test('a new build brings a new cache and the old one is deleted', async () => {
   // A copy of the site to rebuild: one file changed, the service worker written again.
-  const copy = mkdtempSync(path.join(os.tmpdir(), 'huemind-site-'));
-  const files = [];
-  for (const name of readdirSync(web.site, { recursive: true })) {
-    const from = path.join(web.site, name);
-    if (name.startsWith('cmake') || name.startsWith('test-shots') || !statSync(from).isFile())
-      continue;
-    mkdirSync(path.dirname(path.join(copy, name)), { recursive: true });
-    copyFileSync(from, path.join(copy, name));
-    if (name !== 'sw.js')
-      files.push(path.join(copy, name));
-  }
-  const served = await serve(copy, 0);
+  const site = await web.siteCopy();
   const context = await env.browser.newContext(web.desktop);
   try {
-    const page = await web.openGame(context, served.url);
+    const page = await web.openGame(context, site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const caches = () => page.evaluate(async () => (await window.caches.keys()).sort());
     const before = await caches();
     assert.equal(before.length, 1);
 
-    appendFileSync(path.join(copy, 'index.html'), '<!-- rebuilt -->\n');
-    execFileSync('cmake', [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(web.root, 'web/sw.js.in')}`,
-                           `-DFILES=${files.join(';')}`, '-P',
-                           path.join(web.root, 'web/ServiceWorker.cmake')]);
+    site.rebuild();
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await page.waitForFunction(async (old) => {
       const keys = await window.caches.keys();
@@ -151,7 +131,6 @@ test('a new build brings a new cache and the old one is deleted', async () => {
     assert.match((await caches())[0], /^huemind-[0-9a-f]{16}$/);
   } finally {
     await context.close();
-    served.server.close();
-    rmSync(copy, { recursive: true, force: true });
+    site.close();
   }
 });

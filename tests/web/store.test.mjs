@@ -176,6 +176,14 @@ for (const locks of [true, false]) {
     state = await web.go(playing, 162, 'HuemindSettingScene');
     assert.equal(state.scene.memoriseTime, 7.5);
     assert.ok(web.shows(state.scene, '最高纪录：9999.5 分'), 'the other tab\'s best score');
+    // And the screen a tab shows when it comes back shows what changed meanwhile.
+    await web.setHidden(playing, true);
+    await other.evaluate(([key, text]) => localStorage.setItem(key, text),
+                         [STORE, web.storeText({ [BEST]: 10000, [FILL]: 2, [MEMORISE]: 3.5 })]);
+    await web.setHidden(playing, false);
+    state = await web.waitFor(playing, (s) => s.scene.memoriseTime === 3.5, 'the new time shown');
+    assert.ok(web.shows(state.scene, '记忆颜色时间: 3.5 秒/块'), 'the label follows');
+    assert.ok(web.shows(state.scene, '最高纪录：10000.0 分'), 'and the best score');
     for (const page of [playing, other])
       assert.equal(page.consoleLines.filter((l) => l.startsWith('pageerror')).length, 0,
                    page.consoleLines.join('\n'));

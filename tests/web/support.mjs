@@ -1,7 +1,9 @@
 // What the browser tests share: the served build, Debian's Chromium driven by playwright-core,
 // and a player's moves on the page (find a node in the dump, touch or click it).
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { appendFileSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
+  statSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -50,6 +52,41 @@ export function browserAndSite() {
 
 export async function startSite() {
   return serve(site, 0);
+}
+
+// A copy of the built site on a server of its own, which a test may deploy over.
+export async function siteCopy() {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'huemind-deploy-'));
+  const files = [];
+  for (const name of readdirSync(site, { recursive: true })) {
+    const from = path.join(site, name);
+    if (name.startsWith('cmake') || name.startsWith('test-shots') || !statSync(from).isFile())
+      continue;
+    mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    copyFileSync(from, path.join(dir, name));
+    if (name !== 'sw.js')
+      files.push(path.join(dir, name));
+  }
+  const served = await serve(dir, 0);
+  const data = path.join(dir, 'huemind.data');
+  const whole = readFileSync(data);
+  return {
+    url: served.url,
+    // A new build: a changed page and its service worker written for it, as the build does.
+    rebuild() {
+      appendFileSync(path.join(dir, 'index.html'), '<!-- rebuilt -->\n');
+      execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(root, 'web/sw.js.in')}`,
+                             `-DFILES=${files.join(';')}`, '-P',
+                             path.join(root, 'web/ServiceWorker.cmake')]);
+    },
+    // The package as an upload leaves it half-way (626 of 1,252 kB), and once it is done.
+    cutPackage: () => writeFileSync(data, whole.subarray(0, whole.length >> 1)),
+    completePackage: () => writeFileSync(data, whole),
+    close() {
+      served.server.close();
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
 }
 
 // A Chinese reader's browser: a first visit follows the browser's language, and the tests read

@@ -12,4 +12,9 @@ namespace artgen {
 // stderr, when something cannot be written.
 bool writeAppIcons(const Pictures& pictures, const std::filesystem::path& dir);
 
+// The desktop's icons, the plain icon at every size of the icon theme: icon-<size>.png for each
+// of kDesktopIconSizes and icon.svg, the same drawing as paths (backdrop, pieces and outlines).
+constexpr int kDesktopIconSizes[] = {48, 64, 128, 256, 512};
+bool writeDesktopIcons(const Pictures& pictures, const std::filesystem::path& dir);
+
 } // namespace artgen

@@ -20,11 +20,11 @@ struct Scatter {
     }
 };
 
+constexpr int kBackdropWidth = 960, kBackdropHeight = 640;
+
 // A pale gradient with faint palette shapes near the edges, leaving the middle calm.
-StraightImage backdrop(Rgb top, Rgb bottom, unsigned seed) {
-    const int w = 960, h = 640;
-    Canvas canvas(w, h);
-    cairo_t* cr = canvas.cr();
+void paintBackdrop(cairo_t* cr, Rgb top, Rgb bottom, unsigned seed) {
+    const int w = kBackdropWidth, h = kBackdropHeight;
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
@@ -53,8 +53,16 @@ StraightImage backdrop(Rgb top, Rgb bottom, unsigned seed) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
+}
+
+StraightImage backdrop(Rgb top, Rgb bottom, unsigned seed) {
+    Canvas canvas(kBackdropWidth, kBackdropHeight);
+    paintBackdrop(canvas.cr(), top, bottom, seed);
     return canvas.finish();
 }
+
+const Rgb kChallengeTop = rgb8(255, 252, 244), kChallengeBottom = rgb8(252, 236, 222);
+constexpr unsigned kChallengeSeed = 19u;
 
 // The title picture: the rosette figure in colour above the game's name.
 StraightImage titlePicture(const Pictures& frames) {
@@ -73,10 +81,14 @@ StraightImage titlePicture(const Pictures& frames) {
 
 } // namespace
 
+void paintChallengeBackdrop(cairo_t* cr) {
+    paintBackdrop(cr, kChallengeTop, kChallengeBottom, kChallengeSeed);
+}
+
 Pictures drawBackdrops(const Pictures& frames) {
     Pictures out;
     out["bg.png"] = backdrop(rgb8(255, 255, 255), rgb8(238, 234, 252), 7u);
-    out["cBg.png"] = backdrop(rgb8(255, 252, 244), rgb8(252, 236, 222), 19u);
+    out["cBg.png"] = backdrop(kChallengeTop, kChallengeBottom, kChallengeSeed);
     out["HelloWorld.png"] = titlePicture(frames);
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "StraightImage.h"
 
+#include <cairo.h>
 #include <map>
 #include <string>
 
@@ -14,6 +15,8 @@ Pictures drawButtons(); // buttons with Chinese labels and their pressed looks
 Pictures drawIcons();   // symbol buttons, the corner mark, result icons
 Pictures drawWidgets(); // colour swatches, dialog panel, timer bar, sliders
 Pictures drawBackdrops(const Pictures& frames); // backgrounds and the title picture
+// cBg.png's drawing, 960 x 640 units from the origin, on any surface (an SVG's, say).
+void paintChallengeBackdrop(cairo_t* cr);
 // The four illustrated help pages, drawn from the shape frames and the buttons already made.
 Pictures drawHelpPages(const Pictures& pictures);
 Pictures drawColorSymbols();   // the five colour symbols

@@ -73,6 +73,38 @@ StraightImage renderRegion(const Region& region, int size, double outline) {
     return out.finish();
 }
 
+void drawRegion(cairo_t* cr, const Region& region, double outline, Rgb fill, Rgb ink) {
+    if (region.include.empty())
+        return;
+    cairo_save(cr);
+    for (std::size_t i = 1; i < region.include.size(); ++i) {
+        region.include[i](cr);
+        cairo_clip(cr);
+    }
+    // Each excluded path is cut away as the inside-out of itself: a huge box around it, even-odd.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (const PathFn& path : region.exclude) {
+        cairo_rectangle(cr, -1e5, -1e5, 2e5, 2e5);
+        path(cr);
+        cairo_clip(cr);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    region.include[0](cr);
+    cairo_clip_preserve(cr);
+    setColor(cr, fill);
+    cairo_fill(cr);
+    // As in renderRegion: a line twice as wide, of which only the inner half lies in the area.
+    setColor(cr, ink);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_width(cr, outline * 2);
+    for (const auto* paths : {&region.include, &region.exclude, &region.marks})
+        for (const PathFn& path : *paths) {
+            path(cr);
+            cairo_stroke(cr);
+        }
+    cairo_restore(cr);
+}
+
 std::pair<double, double> clockPoint(double cx, double cy, double r, double a) {
     return {cx + r * std::sin(radians(a)), cy - r * std::cos(radians(a))};
 }

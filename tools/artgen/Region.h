@@ -3,6 +3,7 @@
 // ones. Drawn white with a dark outline that lies just inside the area's edge, so two pieces that
 // meet show one seam of two outlines and nothing shows outside a piece.
 
+#include "Draw.h"
 #include "StraightImage.h"
 
 #include <cairo.h>
@@ -21,6 +22,9 @@ struct Region {
 
 // Renders the region into a size x size frame, outline `outline` units wide inside the edge.
 StraightImage renderRegion(const Region& region, int size, double outline);
+// The same region as paths on any surface (an SVG's, say): filled with `fill`, its outline in
+// `ink`, in the current user space.
+void drawRegion(cairo_t* cr, const Region& region, double outline, Rgb fill, Rgb ink);
 
 // Path helpers. Angles are clock angles in degrees: 0 at the top, growing clockwise on screen.
 PathFn disc(double cx, double cy, double r);

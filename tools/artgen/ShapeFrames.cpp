@@ -37,10 +37,16 @@ std::pair<double, double> at(double r, double a) {
 } // namespace
 
 std::map<std::string, StraightImage> drawShapeFrames() {
-    const int n = kShapeBox;
     std::map<std::string, StraightImage> frames;
+    for (const auto& [name, area] : shapeAreas())
+        frames[name] = renderRegion(area.region, kShapeBox, area.outline);
+    return frames;
+}
+
+std::map<std::string, ShapeArea> shapeAreas() {
+    std::map<std::string, ShapeArea> areas;
     auto add = [&](const char* name, const Region& region, double outline = kLine) {
-        frames[name] = renderRegion(region, n, outline);
+        areas[name] = {region, outline};
     };
 
     // Whole square and disc: scaled and offset by quarters of the box, so they fill it exactly.
@@ -119,7 +125,7 @@ std::map<std::string, StraightImage> drawShapeFrames() {
             cairo_line_to(cr, vx, vy);
             cairo_close_path(cr);
         }}));
-    return frames;
+    return areas;
 }
 
 } // namespace artgen

@@ -3,6 +3,7 @@
 // centre and rotated in steps fit together edge to edge, and half-size copies of the square and the
 // disc tile that box exactly.
 
+#include "Region.h"
 #include "StraightImage.h"
 
 #include <map>
@@ -14,5 +15,12 @@ constexpr int kShapeBox = 380; // frame width and height in design units
 
 // Every shape frame by name.
 std::map<std::string, StraightImage> drawShapeFrames();
+
+// What each frame shows, as paths in its kShapeBox square, and its outline width.
+struct ShapeArea {
+    Region region;
+    double outline;
+};
+std::map<std::string, ShapeArea> shapeAreas();
 
 } // namespace artgen

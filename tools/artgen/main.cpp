@@ -1,5 +1,7 @@
 // Draws every picture of the game from code and writes the finished asset folder:
 //   huemind_artgen --out <assets dir> --list <image list> [--list <another>...] [--review <dir>]
+//                  [--icons <dir>]
+// (--icons: the desktop's icons, outside the asset folder)
 // and, once every other asset is in place, lists them all in the asset manifest:
 //   huemind_artgen --manifest <assets dir>
 // The lists name the picture files the game loads; every one must be drawn, and nothing unlisted is
@@ -31,7 +33,7 @@ constexpr const char* kSheetName = "Huemind.plist";
 constexpr const char* kTextureName = "Huemind.png";
 
 struct Options {
-    fs::path out, review;
+    fs::path out, review, icons;
     std::vector<fs::path> lists;
 };
 
@@ -44,6 +46,8 @@ bool parse(int argc, char** argv, Options* options) {
             options->lists.push_back(argv[i + 1]);
         else if (key == "--review")
             options->review = argv[i + 1];
+        else if (key == "--icons")
+            options->icons = argv[i + 1];
         else
             return false;
     }
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr,
                      "usage: %s --out <dir> --list <image list> [--list <another>...] "
-                     "[--review <dir>]\n",
+                     "[--review <dir>] [--icons <dir>]\n",
                      argv[0]);
         return 2;
     }
@@ -145,6 +149,8 @@ int main(int argc, char** argv) {
     if (!writeText(options.out / kSheetName, sheet.description))
         return 1;
     if (!writeAppIcons(pictures, options.out / "appicons"))
+        return 1;
+    if (!options.icons.empty() && !writeDesktopIcons(pictures, options.icons))
         return 1;
 
     if (!options.review.empty()) {

@@ -1,14 +1,18 @@
 #include "engine/platform/desktop/DesktopHost.h"
 
+#include "engine/assets/FileSystem.h"
+#include "engine/core/Log.h"
 #include "engine/platform/desktop/SurfaceCopy.h"
 #include "engine/platform/posix/FramePacer.h"
 #include "engine/platform/posix/PosixPaths.h"
+#include "engine/render/Image.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace engine {
@@ -133,6 +137,28 @@ public:
     }
 
     bool hasSurface() const override { return open_; }
+
+    void setIcon(const std::string& assetName) override {
+        std::optional<Image> icon = loadImageFile(file_system::assetPath(assetName));
+        if (!icon) {
+            logf("desktop: cannot read the window icon '%s'", assetName.c_str());
+            return;
+        }
+        // The window system takes straight alpha.
+        std::vector<uint8_t>& p = icon->pixels;
+        for (std::size_t i = 0; i < p.size(); i += 4)
+            if (uint8_t a = p[i + 3]; a != 0 && a != 255)
+                for (std::size_t c = i; c < i + 3; ++c)
+                    p[c] = static_cast<uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            p.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            logf("desktop: cannot set the window icon: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
 
     int pixelWidth() const override { return pixelSize().first; }
     int pixelHeight() const override { return pixelSize().second; }

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#ifndef HUEMIND_DEFAULT_ASSETS
-#define HUEMIND_DEFAULT_ASSETS "assets"
+#ifndef HUEMIND_INSTALLED_ASSETS
+#define HUEMIND_INSTALLED_ASSETS "../share/games/huemind"
 #endif
 
 namespace engine::posix {
@@ -28,15 +28,30 @@ std::string homeDir() {
 
 } // namespace
 
+std::string assetRootFor(const std::string& executable, const std::string& installed,
+                         const std::string& buildTree) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(executable).parent_path();
+    auto beside = folder / "assets";
+    if (std::filesystem::is_directory(beside, ec))
+        return beside.string();
+    auto installedFolder = (folder / installed).lexically_normal();
+    if (buildTree.empty() || std::filesystem::is_directory(installedFolder, ec))
+        return installedFolder.string();
+    return buildTree;
+}
+
 std::string defaultAssetRoot() {
+#ifdef HUEMIND_DEFAULT_ASSETS
+    const char* buildTree = HUEMIND_DEFAULT_ASSETS;
+#else
+    const char* buildTree = "";
+#endif
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec))
-            return beside.string();
-    }
-    return HUEMIND_DEFAULT_ASSETS;
+    if (ec)
+        return *buildTree ? buildTree : "assets";
+    return assetRootFor(exe.string(), HUEMIND_INSTALLED_ASSETS, buildTree);
 }
 
 std::string userDataFolder(const std::string& name) {

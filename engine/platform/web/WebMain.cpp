@@ -191,6 +191,11 @@ EMSCRIPTEN_KEEPALIVE void engine_resize(int width, int height) {
         director()->setTouchTargetPixels(pageTouchTargetPixels());
 }
 
+// The game's version ("" when it did not start).
+EMSCRIPTEN_KEEPALIVE const char* engine_version() {
+    return reply(page().game ? page().game->identity().version : std::string());
+}
+
 // The same line a script's `dump` prints.
 EMSCRIPTEN_KEEPALIVE const char* engine_dump() {
     return reply(director() ? dumpLine(*director()) : std::string("{}"));

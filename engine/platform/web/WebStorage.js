@@ -107,8 +107,18 @@ Module.engineStorage = (() => {
       held.delete(key);
     }
   }
-  const retry = () => Module._engine_store_retry && Module._engine_store_retry();
-  const reload = () => Module._engine_store_reload && Module._engine_store_reload();
+  // Into the module, once it runs; an event that comes before (or after it stopped) is dropped.
+  const call = (name) => {
+    if (!Module.calledRun)
+      return;
+    try {
+      Module[name]();
+    } catch (error) {
+      console.warn(`store: ${name} failed: ${(error && error.message) || error}`);
+    }
+  };
+  const retry = () => call('_engine_store_retry');
+  const reload = () => call('_engine_store_reload');
 
   window.addEventListener('storage', (event) => {
     if (event.key === null || watched.has(event.key))

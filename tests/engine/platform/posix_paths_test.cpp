@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,3 +56,37 @@ TEST_F(DataFolderTest, FollowsXdgThenHomeAndIsCreatedUnderTheApplicationsName) {
 }
 
 } // namespace
+
+// The asset folder for an executable: beside it (a build, moved or not), else installed relative
+// to it (any prefix, or a package unpacked anywhere), else the build's own folder.
+TEST_F(DataFolderTest, AssetsAreFoundBesideThenInstalledRelativeToTheExecutable) {
+    namespace fs = std::filesystem;
+    const std::string installed = "../share/games/huemind";
+    struct Case {
+        const char* what;
+        std::vector<const char*> folders; // made under the root
+        const char* buildTree;
+        const char* expected; // under the root, or the build tree as given
+    } cases[] = {
+        {"a build: assets beside",
+         {"usr/games/assets", "usr/share/games/huemind"},
+         "/b/assets",
+         "usr/games/assets"},
+        {"installed", {"usr/share/games/huemind"}, "/b/assets", "usr/share/games/huemind"},
+        {"neither: the build's folder", {}, "/b/assets", "/b/assets"},
+        {"neither, no build folder: where it would be installed",
+         {},
+         "",
+         "usr/share/games/huemind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root / "usr/games");
+        for (const char* folder : c.folders)
+            fs::create_directories(root / folder);
+        std::string exe = (root / "usr/games/huemind").string();
+        std::string expected = c.expected[0] == '/' ? c.expected : (root / c.expected).string();
+        EXPECT_EQ(engine::posix::assetRootFor(exe, installed, c.buildTree), expected);
+    }
+}
