@@ -19,19 +19,23 @@ constexpr const char* kTitle = "Huemind";
 } // namespace
 
 Application* engine::createApplication() {
-    logRoutine("main: native start");
     return new AppDelegate;
 }
 
 // The data folder and the store's magic are on every player's disk: never change them. The best
 // score is the highest any run reached, so no copy of the game may write a lower one over it.
 AppIdentity AppDelegate::identity() const {
-    return {kTitle,    "huemind",       "huemind-store",         "huemind",
-            HUEMIND_VERSION, "appicons/icon-192.png", {game_settings::kBestScoreKey}};
+    return {kTitle,
+            "huemind",
+            "huemind-store",
+            "huemind",
+            HUEMIND_VERSION,
+            "appicons/icon-192.png",
+            {game_settings::kBestScoreKey}};
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    log("main: native start");
+    logRoutine("main: native start");
     Label::setDefaultFontFile(game_fonts::kDefaultFont);
     Director& director = Director::instance();
     if (!director.hasView())

@@ -1,11 +1,13 @@
 // What a screen standing still costs the browser (not a test: it prints figures).
-//   node bench/web_idle_cpu.mjs [--seconds 30] [--runs 3] [--screens start,settings,modes]
+//   node bench/web_idle_cpu.mjs [--seconds 30] [--runs 3] [--settle 5] [--screens start,settings,modes]
 // (after the web build: `cmake --build --preset web`)
-// Each screen is opened in a browser of its own, given two seconds to settle, then the CPU time of
-// every process of that browser (the browser, its renderer, GPU and utility processes, from
-// /proc) is summed over the window. A blank page in the same browser setup is the floor: what
-// Chromium costs with nothing to do. Figures are CPU-seconds per minute, medians over the runs,
-// the blank page's runs interleaved with the screens' so a busy machine weighs on all alike.
+// Each screen is opened in a browser of its own and given `settle` seconds (the start-up's own
+// work, such as the engine's code compiled again, optimised, in the background, is over); then
+// the CPU time of every process of that browser (the browser, its renderer, GPU and utility
+// processes, from /proc) is summed over the window. A blank page in the same browser setup is the
+// floor: what Chromium costs with nothing to do. Figures are CPU-seconds per minute, medians over
+// the runs, the blank page's runs interleaved with the screens' so a busy machine weighs on all
+// alike.
 import { readdirSync, readFileSync } from 'node:fs';
 import * as web from '../tests/web/support.mjs';
 
@@ -14,6 +16,7 @@ const option = (name, fallback) => {
   return at > 0 ? process.argv[at + 1] : fallback;
 };
 const SECONDS = Number(option('seconds', 30));
+const SETTLE = Number(option('settle', 5));
 const RUNS = Number(option('runs', 3));
 const SCREENS = option('screens', 'start,settings,modes').split(',');
 const TICKS = 100; // USER_HZ: the unit of /proc/<pid>/stat's times on Linux
@@ -81,7 +84,7 @@ async function measure(screen) {
       for (const [tag, scene] of ROUTES[screen])
         await web.go(page, tag, scene);
     }
-    await page.waitForTimeout(2000); // the button's press animation and the wipe are over
+    await page.waitForTimeout(SETTLE * 1000);
     const before = processTree(process.pid);
     const framesBefore = screen === 'blank' ? 0 : await page.evaluate(() => window.huemind.framesRun());
     await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
