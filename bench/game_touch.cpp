@@ -1,7 +1,7 @@
 // The frames that follow small changes: a tap on a piece of the busiest figure (the touch, its hit
 // test and the repainted frame), and a challenge frame in which only the timer bar moves. And,
-// for scale, a frame of the wipe from the start screen to the mode menu, which is drawn whole, and
-// the help screen's first frame.
+// for scale, a frame of the wipe from the start screen to the mode menu drawn whole, the wipe's
+// later frames drawn over the one before, and the help screen's first frame.
 //
 //   build/game_touch [--benchmark_filter=Tap] [--benchmark_repetitions=5 ...]
 //
@@ -19,6 +19,7 @@
 #include "engine/app/Transition.h"
 #include "engine/assets/FileSystem.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Damage.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
@@ -193,8 +194,38 @@ void BM_WipeFrame(benchmark::State& state) {
         state.SkipWithError("no transition");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        damage::invalidateAll(); // drawn whole, as the first frame of a wipe or after any change
         benchmark::DoNotOptimize(director.render(frame));
+    }
+}
+
+// The game's wipes (a quarter second) between the start screen and the mode menu, a frame every
+// 60th of a second: each step (advance and render) drawn over the frame before, while neither
+// scene changes. A wipe's first frame, drawn whole, is outside the timing.
+void BM_WipeStep(benchmark::State& state) {
+    ScopedStage stage;
+    Image frame;
+    if (!showScene(state, StartScene::create, frame))
+        return;
+    Director& director = Director::instance();
+    bool toModes = true;
+    double pixels = 0;
+    for (auto _ : state) {
+        if (!director.isTransitioning()) {
+            state.PauseTiming();
+            Scene* next = toModes ? static_cast<Scene*>(HuemindMainScene::create())
+                                  : static_cast<Scene*>(StartScene::create());
+            toModes = !toModes;
+            director.replaceScene(RadialWipeTransition::create(0.25f, next));
+            director.render(frame);
+            state.ResumeTiming();
+        }
+        director.advance(director.getAnimationInterval());
+        benchmark::DoNotOptimize(director.render(frame));
+        pixels += redrawnPixels(director);
+    }
+    state.counters["redrawn_px"] = pixels / static_cast<double>(state.iterations());
 }
 
 // The help screen's first frame over the mode menu: its four pages found and drawn whole.
@@ -224,5 +255,6 @@ BENCHMARK(BM_TapD5Piece)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeTimerBarFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChallengeUnchangedFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WipeFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WipeStep)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HelpFirstFrame)->Arg(960)->Arg(1920)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -218,33 +218,45 @@ bool Director::render(Image& frame) {
     bool resized = frame.width != getFrameWidth() || frame.height != getFrameHeight();
     if (resized)
         frame = Image(getFrameWidth(), getFrameHeight());
-    bool sameFrame = !resized && frame.pixels.data() == drawnInto_ && drawnValid_;
-    bool transitioning = isTransitioning();
+    bool sameFrame = !resized && frame.pixels.data() == drawnInto_;
+    auto* transition = dynamic_cast<TransitionScene*>(getRunningScene());
+    bool transitioning = transition != nullptr;
     focus_.sync(getRunningScene(), transitioning);
     if (!transitioning)
         updateTouchAreas();
-    if (sameFrame && drawnGeneration_ == damage.generation() && !transitioning)
+    if (sameFrame && drawnValid_ && drawnGeneration_ == damage.generation() && !transitioning)
         return false;
 
     PixelRect whole{0, 0, frame.width, frame.height};
     damage::DrawList now;
     Scene* scene = getRunningScene();
-    // A transition draws its two scenes its own way: frames during it are drawn whole.
+    // A transition draws its two scenes its own way: over its own last frame when only the
+    // transition moved on since, else whole.
     if (scene && !transitioning)
         scene->collectDrawn(now,
                             ScenePlacement::of(scene, resolution()).canvasFromDesign(frame.height));
-    std::vector<PixelRect> regions{whole};
-    if (sameFrame && !transitioning)
-        regions = damage.takeRegions(drawn_, now, whole);
-    else
+    std::vector<PixelRect> regions;
+    if (transitioning && sameFrame && drawnBy_ == transition->serial() &&
+        damage.onlyChanged(transition->serial()) &&
+        drawTransitionSince(frame, *transition, regions)) {
         damage.clear();
-    // Each rectangle is redrawn from its clear up, so overlaps would only cost time.
-    for (const PixelRect& region : regions)
-        drawScene(frame, region);
+        regions = damage::mergeNearby(std::move(regions));
+    } else {
+        regions = {whole};
+        if (sameFrame && drawnValid_ && !transitioning)
+            regions = damage.takeRegions(drawn_, now, whole);
+        else
+            damage.clear();
+        // Each rectangle is redrawn from its clear up, so overlaps would only cost time.
+        for (const PixelRect& region : regions)
+            drawScene(frame, region);
+    }
     redrawn_ = damage::unionOf(regions);
     redrawnRegions_ = std::move(regions);
     drawn_ = std::move(now);
     drawnValid_ = !transitioning;
+    drawnBy_ = transitioning ? transition->serial() : 0;
+    drawnProgress_ = transitioning ? transition->getProgress() : 0;
     drawnInto_ = frame.pixels.data();
     drawnGeneration_ = damage.generation();
     return !redrawnRegions_.empty();
@@ -279,6 +291,15 @@ void Director::drawScene(Image& frame, PixelRect region) const {
     }
 }
 
+bool Director::drawTransitionSince(Image& frame, TransitionScene& transition,
+                                   std::vector<PixelRect>& redrawn) const {
+    Canvas canvas(frame);
+    ScenePlacement at = ScenePlacement::of(&transition, resolution());
+    canvas.clearLazily(at.fitted ? backgroundOf(transition) : Color4B{0, 0, 0, 255});
+    DrawContext context{canvas, at.canvasFromDesign(frame.height)};
+    return transition.drawSince(context, Affine::identity(), drawnProgress_, redrawn);
+}
+
 void Director::reset() {
     focus_ = KeyFocus();
     stage_.events().cancelTouch();
@@ -296,6 +317,7 @@ void Director::reset() {
     time_ = 0;
     drawnGeneration_ = ~0ULL;
     drawnValid_ = false;
+    drawnBy_ = 0;
     drawn_.clear();
     redrawn_ = {};
     redrawnRegions_.clear();

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class TransitionScene;
+
 class Director {
 public:
     // The current stage's director, made on first use.
@@ -121,6 +123,9 @@ private:
     // True when the caller goes on to change the stack.
     bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
+    // The running transition over the frame it drew last (TransitionScene::drawSince).
+    bool drawTransitionSince(Image& frame, TransitionScene& transition,
+                             std::vector<PixelRect>& redrawn) const;
     void updateTouchAreas();
 
     Stage& stage_;
@@ -142,6 +147,8 @@ private:
     const uint8_t* drawnInto_ = nullptr; // the frame the last render drew into
     damage::DrawList drawn_;             // what it drew, for finding what changed
     bool drawnValid_ = false;
+    uint64_t drawnBy_ = 0;    // the transition that drew it, if one did
+    float drawnProgress_ = 0; // and at what progress
     PixelRect redrawn_;
     std::vector<PixelRect> redrawnRegions_;
 };

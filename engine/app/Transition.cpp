@@ -5,6 +5,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -64,28 +65,51 @@ Affine placed(const Scene& scene, DrawContext& context) {
     return at.canvasFromDesign(context.canvas.height());
 }
 
+// Grows `box` by the pixels [begin, end) of row y.
+void addToBox(PixelRect& box, int y, int begin, int end) {
+    if (begin < end)
+        box = geometry::unite(box, {begin, y, end - begin, 1});
+}
+
 // The smallest rectangles around the pixels of `rows` in `runs` and around the others.
 struct Parts {
     PixelRect shown, passed;
 };
 Parts partsOf(PixelRect rows, const std::vector<PixelRun>& runs) {
     Parts parts;
-    auto add = [](PixelRect& box, int y, int begin, int end) {
-        if (begin < end)
-            box = geometry::unite(box, {begin, y, end - begin, 1});
-    };
     const int left = rows.x, right = rows.x + rows.width;
     std::size_t i = 0;
     for (int y = rows.y; y < rows.y + rows.height; ++y) {
         int x = left; // the row's pixels before x are accounted for
         for (; i < runs.size() && runs[i].y == y; ++i) {
-            add(parts.passed, y, x, runs[i].begin);
-            add(parts.shown, y, runs[i].begin, runs[i].end);
+            addToBox(parts.passed, y, x, runs[i].begin);
+            addToBox(parts.shown, y, runs[i].begin, runs[i].end);
             x = runs[i].end;
         }
-        add(parts.passed, y, x, right);
+        addToBox(parts.passed, y, x, right);
     }
     return parts;
+}
+
+// Grows `swept` by the pixels of the runs `before` that the runs `now` leave out (both in row
+// order). False when `now` holds a pixel that `before` does not: the sweep went back.
+bool addSwept(const std::vector<PixelRun>& before, const std::vector<PixelRun>& now,
+              PixelRect& swept) {
+    std::size_t j = 0;
+    for (const PixelRun& was : before) {
+        int x = was.begin; // the run's pixels before x are accounted for
+        for (;
+             j < now.size() && (now[j].y < was.y || (now[j].y == was.y && now[j].begin < was.end));
+             ++j) {
+            const PixelRun& is = now[j];
+            if (is.y != was.y || is.begin < x || is.end > was.end)
+                return false;
+            addToBox(swept, was.y, x, is.begin);
+            x = is.end;
+        }
+        addToBox(swept, was.y, x, was.end);
+    }
+    return j == now.size();
 }
 } // namespace
 
@@ -117,29 +141,95 @@ void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& pa
                              std::min(bandRows, clip.y + clip.height - top)};
         runs_.clear();
         radialWipeRuns(canvas.width(), canvas.height(), rows, progress, runs_);
-        const Parts parts = partsOf(rows, runs_);
-        if (!parts.passed.empty()) {
-            if (under) {
-                canvas.setClip(geometry::intersect(parts.passed, under->area));
-                canvas.clearLazily(under->color);
-            }
-            canvas.setClip(parts.passed);
-            drawIncoming(context, parentWorld);
+        drawBand(context, parentWorld, rows, under);
+    }
+    canvas.setClip(clip);
+}
+
+void RadialWipeTransition::drawBand(DrawContext& context, const Affine& parentWorld, PixelRect rows,
+                                    const std::optional<Canvas::TakenClear>& under) {
+    Canvas& canvas = context.canvas;
+    const PixelRect clip = canvas.clip();
+    const Parts parts = partsOf(rows, runs_);
+    if (!parts.passed.empty()) {
+        if (under) {
+            canvas.setClip(geometry::intersect(parts.passed, under->area));
+            canvas.clearLazily(under->color);
         }
-        if (parts.shown.empty())
-            continue;
+        canvas.setClip(parts.passed);
+        drawIncoming(context, parentWorld);
+    }
+    if (!parts.shown.empty()) {
+        const int bandRows = std::min(kBandRows, canvas.height());
         if (band_.width != canvas.width() || band_.height != bandRows)
             band_ = Image(canvas.width(), bandRows);
-        Canvas outCanvas(band_, top, canvas.height());
+        Canvas outCanvas(band_, rows.y, canvas.height());
         outCanvas.setClip(parts.shown);
         outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
         DrawContext outContext{outCanvas, context.canvasFromDesign};
         outContext.canvasFromDesign = placed(*out_, outContext);
         out_->visit(outContext, parentWorld);
         canvas.setClip(clip);
-        copyRuns(canvas, runs_, band_, top);
+        copyRuns(canvas, runs_, band_, rows.y);
     }
     canvas.setClip(clip);
+}
+
+bool TransitionScene::drawSince(DrawContext&, const Affine&, float, std::vector<PixelRect>&) {
+    return false;
+}
+
+bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentWorld,
+                                     float drawnProgress, std::vector<PixelRect>& redrawn) {
+    Canvas& canvas = context.canvas;
+    const float progress = getProgress();
+    if (!in_ || !out_ || !(progress < 1) || !(drawnProgress <= progress))
+        return false;
+    // Between two frames the sweep only passes more pixels, which the incoming scene now shows;
+    // every other pixel of the frame stays as it is. A band at a time, the incoming scene is drawn
+    // within the box around the newly passed pixels, over the outgoing pixels of that box taken
+    // from the frame and put back after (the outgoing scene is not drawn at all).
+    const PixelRect clip = canvas.clip();
+    const std::optional<Canvas::TakenClear> under = canvas.takePendingClear();
+    const int bandRows = std::min(kBandRows, canvas.height());
+    for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
+        const PixelRect rows{clip.x, top, clip.width,
+                             std::min(bandRows, clip.y + clip.height - top)};
+        shown_.clear();
+        runs_.clear();
+        radialWipeRuns(canvas.width(), canvas.height(), rows, drawnProgress, shown_);
+        radialWipeRuns(canvas.width(), canvas.height(), rows, progress, runs_);
+        PixelRect swept;
+        if (!addSwept(shown_, runs_, swept)) {
+            drawBand(context, parentWorld, rows, under); // never expected: the band drawn whole
+            redrawn.push_back(rows);
+            continue;
+        }
+        if (swept.empty())
+            continue;
+        if (band_.width != canvas.width() || band_.height != bandRows)
+            band_ = Image(canvas.width(), bandRows);
+        const CanvasRows frame = canvas.rows(); // the frame's clear was taken: nothing is cleared
+        for (const PixelRun& run : runs_) {
+            const int begin = std::max(run.begin, swept.x);
+            const int end = std::min(run.end, swept.x + swept.width);
+            if (run.y >= swept.y && run.y < swept.y + swept.height && begin < end)
+                std::memcpy(band_.row(run.y - top) + static_cast<std::size_t>(begin) * 4,
+                            frame.row(run.y) + static_cast<std::size_t>(begin) * 4,
+                            static_cast<std::size_t>(end - begin) * 4);
+        }
+        if (under) {
+            canvas.setClip(geometry::intersect(swept, under->area));
+            canvas.clearLazily(under->color);
+        }
+        canvas.setClip(swept);
+        drawIncoming(context, parentWorld);
+        copyRuns(canvas, runs_, band_, top);
+        canvas.setClip(clip);
+        redrawn.push_back(swept);
+    }
+    canvas.setClip(clip);
+    return true;
 }
 
 } // namespace engine

@@ -20,6 +20,12 @@ public:
     void onEnter() override;
     void visit(DrawContext& context, const Affine& parentWorld) override;
     void describe(nlohmann::json& out) const override;
+    // Brings the canvas, which holds this transition's frame as drawn at progress `drawnProgress`
+    // with neither scene changed since, to the current progress by redrawing only what the
+    // transition itself changed; appends the rectangles redrawn to `redrawn`. False, with the
+    // canvas untouched, where that cannot be done: the frame is then drawn whole.
+    virtual bool drawSince(DrawContext& context, const Affine& parentWorld, float drawnProgress,
+                           std::vector<PixelRect>& redrawn);
 
 protected:
     friend class Director;
@@ -41,15 +47,22 @@ public:
 
 protected:
     void drawTransition(DrawContext& context, const Affine& parentWorld) override;
+    bool drawSince(DrawContext& context, const Affine& parentWorld, float drawnProgress,
+                   std::vector<PixelRect>& redrawn) override;
 
 private:
     void drawIncoming(DrawContext& context, const Affine& parentWorld);
+    // Draws the band `rows` whole: the incoming scene where the sweep has passed, the outgoing
+    // one elsewhere (runs_ holds the band's runs of outgoing pixels).
+    void drawBand(DrawContext& context, const Affine& parentWorld, PixelRect rows,
+                  const std::optional<Canvas::TakenClear>& under);
 
     static constexpr int kBandRows = 64;
     // A band of the outgoing scene's raster, kept from frame to frame (a new one each frame would
     // cost its pages' first touch every time).
     Image band_;
-    std::vector<PixelRun> runs_; // where the band shows the outgoing scene
+    std::vector<PixelRun> runs_;  // where the band shows the outgoing scene
+    std::vector<PixelRun> shown_; // where it showed it in the frame drawn before
 };
 
 } // namespace engine

@@ -50,6 +50,10 @@ PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool Tracker::onlyChanged(uint64_t serial) const {
+    return !everything_ && parts_.empty() && nodes_.size() <= nodes_.count(serial);
+}
+
 void Tracker::clear() {
     everything_ = false;
     nodes_.clear();

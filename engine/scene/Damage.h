@@ -43,6 +43,8 @@ public:
     void nodePartChanged(uint64_t serial, Rect part);
     // Bumped by every change of either kind, so an unchanged screen is not redrawn.
     unsigned long long generation() const { return generation_; }
+    // Whether no change but this node's own was reported (a transition that only moved on).
+    bool onlyChanged(uint64_t serial) const;
 
     // The canvas rectangles that must be redrawn to go from `before` to `after`, given the
     // changes reported since `before` was drawn: the old and new boxes of changed or moved nodes,

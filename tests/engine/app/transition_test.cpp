@@ -6,7 +6,9 @@
 #include "engine/scene/Sprite.h"
 #include "widgets_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace engine;
 
@@ -68,25 +70,62 @@ protected:
     }
 };
 
+// Whether every pixel outside `redrawn` is as it was: what a host that presents only the
+// redrawn rectangles would leave on screen.
+bool sameOutside(const Image& frame, const Image& before, const std::vector<PixelRect>& redrawn) {
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            bool inside = std::any_of(redrawn.begin(), redrawn.end(), [&](PixelRect r) {
+                return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            });
+            if (!inside && std::memcmp(frame.row(y) + x * 4, before.row(y) + x * 4, 4) != 0)
+                return false;
+        }
+    return true;
+}
+
+// Between frames only the wipe moves (each frame is drawn over the last one), or a scene changes
+// too (the frame is drawn whole).
 TEST_F(RadialWipeFrames, EveryFrameIsTheOutgoingSceneWipedOverTheIncomingOne) {
-    const std::string image = picture();
-    Director& director = Director::instance();
-    Ptr<Scene> outgoing = sceneOf(image, 37, {30, 60, 200, 255});
-    director.replaceScene(outgoing.get());
-    frames(1);
-    Ptr<Scene> incoming = sceneOf(image, -23, {240, 240, 240, 255});
-    auto* wipe = RadialWipeTransition::create(0.25f, incoming.get());
-    director.replaceScene(wipe);
-    Image frame;
-    int checked = 0;
-    while (director.isTransitioning()) {
-        director.render(frame);
-        const Image expected = composed(incoming.get(), outgoing.get(), wipe->getProgress());
-        ASSERT_EQ(frame.pixels, expected.pixels) << "at progress " << wipe->getProgress();
-        ++checked;
+    enum class Change { None, Incoming, Outgoing };
+    for (Change change : {Change::None, Change::Incoming, Change::Outgoing}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        const std::string image = picture();
+        Director& director = Director::instance();
+        Ptr<Scene> outgoing = sceneOf(image, 37, {30, 60, 200, 255});
+        director.replaceScene(outgoing.get());
         frames(1);
+        Ptr<Scene> incoming = sceneOf(image, -23, {240, 240, 240, 255});
+        auto* wipe = RadialWipeTransition::create(0.25f, incoming.get());
+        director.replaceScene(wipe);
+        Image frame, before;
+        int checked = 0, partial = 0;
+        while (director.isTransitioning()) {
+            director.render(frame);
+            const Image expected = composed(incoming.get(), outgoing.get(), wipe->getProgress());
+            ASSERT_EQ(frame.pixels, expected.pixels) << "at progress " << wipe->getProgress();
+            const PixelRect whole{0, 0, frame.width, frame.height};
+            if (checked > 0) {
+                ASSERT_TRUE(sameOutside(frame, before, director.getLastRedrawnRegions()))
+                    << "at progress " << wipe->getProgress();
+                if (!(director.getLastRedrawnRegion() == whole))
+                    ++partial;
+            }
+            before = frame;
+            ++checked;
+            frames(1);
+            Scene* changed = change == Change::Incoming   ? incoming.get()
+                             : change == Change::Outgoing ? outgoing.get()
+                                                          : nullptr;
+            if (changed) {
+                Node* sprite = changed->getChildren()[1 + checked % 6].get();
+                sprite->setRotation(sprite->getRotation() + 5);
+            }
+        }
+        EXPECT_GE(checked, 14);
+        // Drawn over the last frame, the wipe redraws (and reports) only the part it swept.
+        EXPECT_EQ(partial, change == Change::None ? checked - 1 : 0);
     }
-    EXPECT_GE(checked, 14);
 }
 
 } // namespace
