@@ -125,6 +125,16 @@ void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* 
         return;
     Ptr<Scene> keepTransition(transition);
     Ptr<Scene> in(incoming);
+    // The frame drawn last holds the incoming scene wherever the transition showed it: the next
+    // one redraws only the rest and what changed since (drawn_ is the incoming scene's part).
+    const bool overLastFrame = in && in.get() == transition->getInScene() &&
+                               drawnBy_ == transition->serial() && drawnIncoming_ &&
+                               !ScenePlacement::of(transition, resolution()).fitted &&
+                               !ScenePlacement::of(in.get(), resolution()).fitted;
+    outgoingParts_.clear();
+    if (overLastFrame)
+        transition->addOutgoingParts(getFrameWidth(), getFrameHeight(), drawnProgress_,
+                                     outgoingParts_);
     transition->finished_ = true;
     if (outgoing)
         leave(outgoing);
@@ -135,7 +145,13 @@ void Director::finishTransition(Scene* transitionScene, Scene* incoming, Scene* 
     transition->out_.reset();
     if (in)
         in->onEnterTransitionDidFinish();
-    stage_.damage().invalidateAll();
+    if (overLastFrame) {
+        drawn_ = std::move(drawnIn_);
+        drawnValid_ = true;
+        stage_.damage().nodeChanged(transition->serial()); // gone: a frame to draw
+    } else {
+        stage_.damage().invalidateAll();
+    }
 }
 
 void Director::completeTransition() {
@@ -235,6 +251,14 @@ bool Director::render(Image& frame) {
     if (scene && !transitioning)
         scene->collectDrawn(now,
                             ScenePlacement::of(scene, resolution()).canvasFromDesign(frame.height));
+    drawnIncoming_ = false;
+    if (transitioning && transition->getInScene()) {
+        Scene* in = transition->getInScene();
+        drawnIn_.clear();
+        in->collectDrawn(drawnIn_,
+                         ScenePlacement::of(in, resolution()).canvasFromDesign(frame.height));
+        drawnIncoming_ = true;
+    }
     std::vector<PixelRect> regions;
     if (transitioning && sameFrame && drawnBy_ == transition->serial() &&
         damage.onlyChanged(transition->serial()) &&
@@ -243,10 +267,15 @@ bool Director::render(Image& frame) {
         regions = damage::mergeNearby(std::move(regions));
     } else {
         regions = {whole};
-        if (sameFrame && drawnValid_ && !transitioning)
+        if (sameFrame && drawnValid_ && !transitioning) {
             regions = damage.takeRegions(drawn_, now, whole);
-        else
+            if (!outgoingParts_.empty() && !(regions.size() == 1 && regions[0] == whole)) {
+                regions.insert(regions.end(), outgoingParts_.begin(), outgoingParts_.end());
+                regions = damage::mergeNearby(std::move(regions));
+            }
+        } else {
             damage.clear();
+        }
         // Each rectangle is redrawn from its clear up, so overlaps would only cost time.
         for (const PixelRect& region : regions)
             drawScene(frame, region);
@@ -257,6 +286,7 @@ bool Director::render(Image& frame) {
     drawnValid_ = !transitioning;
     drawnBy_ = transitioning ? transition->serial() : 0;
     drawnProgress_ = transitioning ? transition->getProgress() : 0;
+    outgoingParts_.clear();
     drawnInto_ = frame.pixels.data();
     drawnGeneration_ = damage.generation();
     return !redrawnRegions_.empty();
@@ -318,6 +348,8 @@ void Director::reset() {
     drawnGeneration_ = ~0ULL;
     drawnValid_ = false;
     drawnBy_ = 0;
+    drawnIncoming_ = false;
+    outgoingParts_.clear();
     drawn_.clear();
     redrawn_ = {};
     redrawnRegions_.clear();

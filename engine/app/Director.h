@@ -147,8 +147,12 @@ private:
     const uint8_t* drawnInto_ = nullptr; // the frame the last render drew into
     damage::DrawList drawn_;             // what it drew, for finding what changed
     bool drawnValid_ = false;
-    uint64_t drawnBy_ = 0;    // the transition that drew it, if one did
-    float drawnProgress_ = 0; // and at what progress
+    uint64_t drawnBy_ = 0;     // the transition that drew it, if one did
+    float drawnProgress_ = 0;  // and at what progress
+    damage::DrawList drawnIn_; // its incoming scene's part of it
+    bool drawnIncoming_ = false;
+    // Where a transition that ended after it drew the frame showed its outgoing scene there.
+    std::vector<PixelRect> outgoingParts_;
     PixelRect redrawn_;
     std::vector<PixelRect> redrawnRegions_;
 };

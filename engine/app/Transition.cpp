@@ -179,6 +179,24 @@ bool TransitionScene::drawSince(DrawContext&, const Affine&, float, std::vector<
     return false;
 }
 
+void TransitionScene::addOutgoingParts(int width, int height, float,
+                                       std::vector<PixelRect>& out) const {
+    out.push_back({0, 0, width, height});
+}
+
+void RadialWipeTransition::addOutgoingParts(int width, int height, float progress,
+                                            std::vector<PixelRect>& out) const {
+    std::vector<PixelRun> runs;
+    for (int top = 0; top < height; top += kBandRows) {
+        const PixelRect rows{0, top, width, std::min(kBandRows, height - top)};
+        runs.clear();
+        radialWipeRuns(width, height, rows, progress, runs);
+        const PixelRect shown = partsOf(rows, runs).shown;
+        if (!shown.empty())
+            out.push_back(shown);
+    }
+}
+
 bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentWorld,
                                      float drawnProgress, std::vector<PixelRect>& redrawn) {
     Canvas& canvas = context.canvas;

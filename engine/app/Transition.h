@@ -26,6 +26,10 @@ public:
     // canvas untouched, where that cannot be done: the frame is then drawn whole.
     virtual bool drawSince(DrawContext& context, const Affine& parentWorld, float drawnProgress,
                            std::vector<PixelRect>& redrawn);
+    // Rectangles of a width x height frame that hold every pixel its frame at `progress` does
+    // not show the incoming scene in (all of it unless the transition knows better).
+    virtual void addOutgoingParts(int width, int height, float progress,
+                                  std::vector<PixelRect>& out) const;
 
 protected:
     friend class Director;
@@ -49,6 +53,8 @@ protected:
     void drawTransition(DrawContext& context, const Affine& parentWorld) override;
     bool drawSince(DrawContext& context, const Affine& parentWorld, float drawnProgress,
                    std::vector<PixelRect>& redrawn) override;
+    void addOutgoingParts(int width, int height, float progress,
+                          std::vector<PixelRect>& out) const override;
 
 private:
     void drawIncoming(DrawContext& context, const Affine& parentWorld);

@@ -125,6 +125,13 @@ TEST_F(RadialWipeFrames, EveryFrameIsTheOutgoingSceneWipedOverTheIncomingOne) {
         EXPECT_GE(checked, 14);
         // Drawn over the last frame, the wipe redraws (and reports) only the part it swept.
         EXPECT_EQ(partial, change == Change::None ? checked - 1 : 0);
+        // The first frame after it, the incoming scene alone, redraws only what the wipe had not
+        // swept and what changed since, whatever changed during the wipe.
+        director.render(frame);
+        ASSERT_EQ(frame.pixels, composed(incoming.get(), outgoing.get(), 1).pixels);
+        ASSERT_TRUE(sameOutside(frame, before, director.getLastRedrawnRegions()));
+        EXPECT_FALSE(director.getLastRedrawnRegion() ==
+                     (PixelRect{0, 0, frame.width, frame.height}));
     }
 }
 
