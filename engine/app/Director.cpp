@@ -109,13 +109,15 @@ void Director::replaceScene(Scene* scene) {
     Ptr<Scene> old = stack_.back();
     stack_.back() = scene;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        // The outgoing scene stays on stage until the transition ends.
+        // The outgoing scene stays on stage until the transition ends. The transition's frames
+        // find for themselves what they must redraw (drawTransitionOver).
         transition->out_ = old;
         transition->onEnter();
-    } else {
-        leave(old.get());
-        enter(scene);
+        stage_.damage().nodeChanged(transition->serial());
+        return;
     }
+    leave(old.get());
+    enter(scene);
     stage_.damage().invalidateAll();
 }
 
@@ -246,25 +248,14 @@ bool Director::render(Image& frame) {
     PixelRect whole{0, 0, frame.width, frame.height};
     damage::DrawList now;
     Scene* scene = getRunningScene();
-    // A transition draws its two scenes its own way: over its own last frame when only the
-    // transition moved on since, else whole.
+    // A transition draws its two scenes its own way: over the frame drawn last where it can,
+    // else whole.
     if (scene && !transitioning)
         scene->collectDrawn(now,
                             ScenePlacement::of(scene, resolution()).canvasFromDesign(frame.height));
-    drawnIncoming_ = false;
-    if (transitioning && transition->getInScene()) {
-        Scene* in = transition->getInScene();
-        drawnIn_.clear();
-        in->collectDrawn(drawnIn_,
-                         ScenePlacement::of(in, resolution()).canvasFromDesign(frame.height));
-        drawnIncoming_ = true;
-    }
     std::vector<PixelRect> regions;
-    if (transitioning && sameFrame && drawnBy_ == transition->serial() &&
-        damage.onlyChanged(transition->serial()) &&
-        drawTransitionSince(frame, *transition, regions)) {
+    if (transitioning && drawTransitionOver(frame, *transition, sameFrame, regions)) {
         damage.clear();
-        regions = damage::mergeNearby(std::move(regions));
     } else {
         regions = {whole};
         if (sameFrame && drawnValid_ && !transitioning) {
@@ -284,6 +275,7 @@ bool Director::render(Image& frame) {
     redrawnRegions_ = std::move(regions);
     drawn_ = std::move(now);
     drawnValid_ = !transitioning;
+    drawnScene_ = scene && !transitioning ? scene->serial() : 0;
     drawnBy_ = transitioning ? transition->serial() : 0;
     drawnProgress_ = transitioning ? transition->getProgress() : 0;
     outgoingParts_.clear();
@@ -321,13 +313,52 @@ void Director::drawScene(Image& frame, PixelRect region) const {
     }
 }
 
-bool Director::drawTransitionSince(Image& frame, TransitionScene& transition,
-                                   std::vector<PixelRect>& redrawn) const {
+bool Director::drawTransitionOver(Image& frame, TransitionScene& transition, bool sameFrame,
+                                  std::vector<PixelRect>& regions) {
+    Scene* in = transition.getInScene();
+    Scene* out = transition.getOutScene();
+    auto fitted = [&](const Scene* s) { return ScenePlacement::of(s, resolution()).fitted; };
+    damage::DrawList inBefore = std::move(drawnIn_), outBefore = std::move(drawnOut_);
+    drawnIn_.clear();
+    drawnOut_.clear();
+    drawnIncoming_ = false;
+    if (!in || !out || fitted(&transition) || fitted(in) || fitted(out))
+        return false; // each drawn where the transition puts it
+    const Affine canvasFromDesign =
+        ScenePlacement::of(in, resolution()).canvasFromDesign(frame.height);
+    in->collectDrawn(drawnIn_, canvasFromDesign);
+    out->collectDrawn(drawnOut_, canvasFromDesign);
+    drawnIncoming_ = true;
+    // The frame holds this transition's frame at an earlier progress, or the outgoing scene
+    // drawn alone (as at progress 0).
+    const bool overOwn = drawnBy_ == transition.serial();
+    const bool overOutgoing = drawnValid_ && drawnScene_ == out->serial();
+    if (!sameFrame || !(overOwn || overOutgoing))
+        return false;
+    // What either scene changed since is drawn whole within its rectangles; the incoming scene
+    // has not been drawn before the transition's first frame, and is drawn where it shows.
+    const PixelRect whole{0, 0, frame.width, frame.height};
+    damage::Tracker& damage = stage_.damage();
+    std::vector<PixelRect> changed =
+        damage.regionsBetween(overOwn ? outBefore : drawn_, drawnOut_, whole);
+    if (overOwn) {
+        std::vector<PixelRect> inChanged = damage.regionsBetween(inBefore, drawnIn_, whole);
+        changed.insert(changed.end(), inChanged.begin(), inChanged.end());
+    }
+    changed = damage::mergeNearby(std::move(changed));
+    if (damage::unionOf(changed) == whole)
+        return false;
     Canvas canvas(frame);
     ScenePlacement at = ScenePlacement::of(&transition, resolution());
-    canvas.clearLazily(at.fitted ? backgroundOf(transition) : Color4B{0, 0, 0, 255});
+    canvas.clearLazily({0, 0, 0, 255});
     DrawContext context{canvas, at.canvasFromDesign(frame.height)};
-    return transition.drawSince(context, Affine::identity(), drawnProgress_, redrawn);
+    if (!transition.drawSince(context, Affine::identity(), overOwn ? drawnProgress_ : 0, regions))
+        return false;
+    for (const PixelRect& region : changed)
+        drawScene(frame, region);
+    regions.insert(regions.end(), changed.begin(), changed.end());
+    regions = damage::mergeNearby(std::move(regions));
+    return true;
 }
 
 void Director::reset() {
@@ -347,6 +378,7 @@ void Director::reset() {
     time_ = 0;
     drawnGeneration_ = ~0ULL;
     drawnValid_ = false;
+    drawnScene_ = 0;
     drawnBy_ = 0;
     drawnIncoming_ = false;
     outgoingParts_.clear();

@@ -123,9 +123,11 @@ private:
     // True when the caller goes on to change the stack.
     bool startSceneChange(Scene* scene, const char* change);
     void drawScene(Image& frame, PixelRect region) const;
-    // The running transition over the frame it drew last (TransitionScene::drawSince).
-    bool drawTransitionSince(Image& frame, TransitionScene& transition,
-                             std::vector<PixelRect>& redrawn) const;
+    // Draws the running transition over the frame drawn last, when that is the transition's own
+    // or its outgoing scene's, redrawing only what the sweep passed and what either scene changed
+    // since (TransitionScene::drawSince); false when the frame must be drawn whole.
+    bool drawTransitionOver(Image& frame, TransitionScene& transition, bool sameFrame,
+                            std::vector<PixelRect>& regions);
     void updateTouchAreas();
 
     Stage& stage_;
@@ -147,9 +149,11 @@ private:
     const uint8_t* drawnInto_ = nullptr; // the frame the last render drew into
     damage::DrawList drawn_;             // what it drew, for finding what changed
     bool drawnValid_ = false;
-    uint64_t drawnBy_ = 0;     // the transition that drew it, if one did
-    float drawnProgress_ = 0;  // and at what progress
-    damage::DrawList drawnIn_; // its incoming scene's part of it
+    uint64_t drawnBy_ = 0;      // the transition that drew it, if one did
+    float drawnProgress_ = 0;   // and at what progress
+    uint64_t drawnScene_ = 0;   // the scene it drew, if not a transition
+    damage::DrawList drawnIn_;  // a transition's incoming scene's part of it
+    damage::DrawList drawnOut_; // and its outgoing scene's
     bool drawnIncoming_ = false;
     // Where a transition that ended after it drew the frame showed its outgoing scene there.
     std::vector<PixelRect> outgoingParts_;

@@ -50,10 +50,6 @@ PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Tracker::onlyChanged(uint64_t serial) const {
-    return !everything_ && parts_.empty() && nodes_.size() <= nodes_.count(serial);
-}
-
 void Tracker::clear() {
     everything_ = false;
     nodes_.clear();
@@ -108,10 +104,15 @@ std::vector<PixelRect> mergeNearby(std::vector<PixelRect> boxes) {
 
 std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawList& after,
                                             PixelRect canvas) {
-    if (everything_) {
-        clear();
+    std::vector<PixelRect> regions = regionsBetween(before, after, canvas);
+    clear();
+    return regions;
+}
+
+std::vector<PixelRect> Tracker::regionsBetween(const DrawList& before, const DrawList& after,
+                                               PixelRect canvas) const {
+    if (everything_)
         return {canvas};
-    }
     struct Place {
         std::size_t order;
         const Drawn* drawn;
@@ -164,7 +165,6 @@ std::vector<PixelRect> Tracker::takeRegions(const DrawList& before, const DrawLi
     }
     for (auto& [serial, was] : old)
         addAreas(*was.drawn); // left the screen
-    clear();
     return mergeNearby(std::move(boxes));
 }
 

@@ -43,8 +43,6 @@ public:
     void nodePartChanged(uint64_t serial, Rect part);
     // Bumped by every change of either kind, so an unchanged screen is not redrawn.
     unsigned long long generation() const { return generation_; }
-    // Whether no change but this node's own was reported (a transition that only moved on).
-    bool onlyChanged(uint64_t serial) const;
 
     // The canvas rectangles that must be redrawn to go from `before` to `after`, given the
     // changes reported since `before` was drawn: the old and new boxes of changed or moved nodes,
@@ -54,6 +52,9 @@ public:
     // canvas when a change was reported that no node accounts for. Consumes the reported changes.
     std::vector<PixelRect> takeRegions(const DrawList& before, const DrawList& after,
                                        PixelRect canvas);
+    // The same without consuming the changes (for two lists drawn into one frame).
+    std::vector<PixelRect> regionsBetween(const DrawList& before, const DrawList& after,
+                                          PixelRect canvas) const;
     // The same as one rectangle, the union of those (for callers that redraw one region).
     std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
                                         PixelRect canvas);

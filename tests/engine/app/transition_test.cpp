@@ -84,8 +84,8 @@ bool sameOutside(const Image& frame, const Image& before, const std::vector<Pixe
     return true;
 }
 
-// Between frames only the wipe moves (each frame is drawn over the last one), or a scene changes
-// too (the frame is drawn whole).
+// Between frames only the wipe moves, or a scene changes too (each frame is drawn over the last
+// one, with what changed drawn whole).
 TEST_F(RadialWipeFrames, EveryFrameIsTheOutgoingSceneWipedOverTheIncomingOne) {
     enum class Change { None, Incoming, Outgoing };
     for (Change change : {Change::None, Change::Incoming, Change::Outgoing}) {
@@ -95,22 +95,21 @@ TEST_F(RadialWipeFrames, EveryFrameIsTheOutgoingSceneWipedOverTheIncomingOne) {
         Ptr<Scene> outgoing = sceneOf(image, 37, {30, 60, 200, 255});
         director.replaceScene(outgoing.get());
         frames(1);
+        Image frame, before;
+        director.render(frame);
+        before = frame;
         Ptr<Scene> incoming = sceneOf(image, -23, {240, 240, 240, 255});
         auto* wipe = RadialWipeTransition::create(0.25f, incoming.get());
         director.replaceScene(wipe);
-        Image frame, before;
         int checked = 0, partial = 0;
         while (director.isTransitioning()) {
             director.render(frame);
             const Image expected = composed(incoming.get(), outgoing.get(), wipe->getProgress());
             ASSERT_EQ(frame.pixels, expected.pixels) << "at progress " << wipe->getProgress();
-            const PixelRect whole{0, 0, frame.width, frame.height};
-            if (checked > 0) {
-                ASSERT_TRUE(sameOutside(frame, before, director.getLastRedrawnRegions()))
-                    << "at progress " << wipe->getProgress();
-                if (!(director.getLastRedrawnRegion() == whole))
-                    ++partial;
-            }
+            ASSERT_TRUE(sameOutside(frame, before, director.getLastRedrawnRegions()))
+                << "at progress " << wipe->getProgress();
+            if (!(director.getLastRedrawnRegion() == PixelRect{0, 0, frame.width, frame.height}))
+                ++partial;
             before = frame;
             ++checked;
             frames(1);
@@ -123,8 +122,9 @@ TEST_F(RadialWipeFrames, EveryFrameIsTheOutgoingSceneWipedOverTheIncomingOne) {
             }
         }
         EXPECT_GE(checked, 14);
-        // Drawn over the last frame, the wipe redraws (and reports) only the part it swept.
-        EXPECT_EQ(partial, change == Change::None ? checked - 1 : 0);
+        // Drawn over the last frame (the first one over the outgoing scene drawn alone), the
+        // wipe redraws (and reports) only the part it swept and what changed.
+        EXPECT_EQ(partial, checked);
         // The first frame after it, the incoming scene alone, redraws only what the wipe had not
         // swept and what changed since, whatever changed during the wipe.
         director.render(frame);
