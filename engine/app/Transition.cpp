@@ -65,6 +65,12 @@ Affine placed(const Scene& scene, DrawContext& context) {
     return at.canvasFromDesign(context.canvas.height());
 }
 
+// Calls draw(rows) for each band of `bandRows` rows of `area`, top down (the last may be shorter).
+template <class Draw> void forEachBand(PixelRect area, int bandRows, const Draw& draw) {
+    for (int top = area.y; top < area.y + area.height; top += bandRows)
+        draw(PixelRect{area.x, top, area.width, std::min(bandRows, area.y + area.height - top)});
+}
+
 // Grows `box` by the pixels [begin, end) of row y.
 void addToBox(PixelRect& box, int y, int begin, int end) {
     if (begin < end)
@@ -113,6 +119,13 @@ bool addSwept(const std::vector<PixelRun>& before, const std::vector<PixelRun>& 
 }
 } // namespace
 
+Image& RadialWipeTransition::bandFor(const Canvas& canvas) {
+    const int bandRows = std::min(kBandRows, canvas.height());
+    if (band_.width != canvas.width() || band_.height != bandRows)
+        band_ = Image(canvas.width(), bandRows);
+    return band_;
+}
+
 void RadialWipeTransition::drawIncoming(DrawContext& context, const Affine& parentWorld) {
     if (!in_)
         return;
@@ -135,14 +148,11 @@ void RadialWipeTransition::drawTransition(DrawContext& context, const Affine& pa
     // largest block the game holds, 8 MB at 1920 x 1080).
     const PixelRect clip = canvas.clip();
     const std::optional<Canvas::TakenClear> under = canvas.takePendingClear();
-    const int bandRows = std::min(kBandRows, canvas.height());
-    for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
-        const PixelRect rows{clip.x, top, clip.width,
-                             std::min(bandRows, clip.y + clip.height - top)};
+    forEachBand(clip, std::min(kBandRows, canvas.height()), [&](PixelRect rows) {
         runs_.clear();
         radialWipeRuns(canvas.width(), canvas.height(), rows, progress, runs_);
         drawBand(context, parentWorld, rows, under);
-    }
+    });
     canvas.setClip(clip);
 }
 
@@ -160,10 +170,7 @@ void RadialWipeTransition::drawBand(DrawContext& context, const Affine& parentWo
         drawIncoming(context, parentWorld);
     }
     if (!parts.shown.empty()) {
-        const int bandRows = std::min(kBandRows, canvas.height());
-        if (band_.width != canvas.width() || band_.height != bandRows)
-            band_ = Image(canvas.width(), bandRows);
-        Canvas outCanvas(band_, rows.y, canvas.height());
+        Canvas outCanvas(bandFor(canvas), rows.y, canvas.height());
         outCanvas.setClip(parts.shown);
         outCanvas.clear({0, 0, 0, 255}); // the window's own background under the outgoing scene
         DrawContext outContext{outCanvas, context.canvasFromDesign};
@@ -187,14 +194,13 @@ void TransitionScene::addOutgoingParts(int width, int height, float,
 void RadialWipeTransition::addOutgoingParts(int width, int height, float progress,
                                             std::vector<PixelRect>& out) const {
     std::vector<PixelRun> runs;
-    for (int top = 0; top < height; top += kBandRows) {
-        const PixelRect rows{0, top, width, std::min(kBandRows, height - top)};
+    forEachBand({0, 0, width, height}, kBandRows, [&](PixelRect rows) {
         runs.clear();
         radialWipeRuns(width, height, rows, progress, runs);
         const PixelRect shown = partsOf(rows, runs).shown;
         if (!shown.empty())
             out.push_back(shown);
-    }
+    });
 }
 
 bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentWorld,
@@ -210,9 +216,8 @@ bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentW
     const PixelRect clip = canvas.clip();
     const std::optional<Canvas::TakenClear> under = canvas.takePendingClear();
     const int bandRows = std::min(kBandRows, canvas.height());
-    for (int top = clip.y; top < clip.y + clip.height; top += bandRows) {
-        const PixelRect rows{clip.x, top, clip.width,
-                             std::min(bandRows, clip.y + clip.height - top)};
+    forEachBand(clip, bandRows, [&](PixelRect rows) {
+        const int top = rows.y;
         shown_.clear();
         runs_.clear();
         radialWipeRuns(canvas.width(), canvas.height(), rows, drawnProgress, shown_);
@@ -221,12 +226,11 @@ bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentW
         if (!addSwept(shown_, runs_, swept)) {
             drawBand(context, parentWorld, rows, under); // never expected: the band drawn whole
             redrawn.push_back(rows);
-            continue;
+            return;
         }
         if (swept.empty())
-            continue;
-        if (band_.width != canvas.width() || band_.height != bandRows)
-            band_ = Image(canvas.width(), bandRows);
+            return;
+        bandFor(canvas);
         const CanvasRows frame = canvas.rows(); // the frame's clear was taken: nothing is cleared
         for (const PixelRun& run : runs_) {
             const int begin = std::max(run.begin, swept.x);
@@ -245,7 +249,7 @@ bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentW
         copyRuns(canvas, runs_, band_, top);
         canvas.setClip(clip);
         redrawn.push_back(swept);
-    }
+    });
     canvas.setClip(clip);
     return true;
 }

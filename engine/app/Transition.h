@@ -58,6 +58,7 @@ protected:
 
 private:
     void drawIncoming(DrawContext& context, const Affine& parentWorld);
+    Image& bandFor(const Canvas& canvas); // band_, as wide as the canvas
     // Draws the band `rows` whole: the incoming scene where the sweep has passed, the outgoing
     // one elsewhere (runs_ holds the band's runs of outgoing pixels).
     void drawBand(DrawContext& context, const Affine& parentWorld, PixelRect rows,
