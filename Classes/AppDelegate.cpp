@@ -6,6 +6,7 @@
 #include "GameVersion.h"
 #include "HuemindSettingScene.h"
 #include "LoadingScene.h"
+#include "SpokenNames.h"
 #include "engine/app/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
@@ -45,6 +46,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0f / 60);
     game_options::logUnknownValues();
     game_options::setDefaultLanguage(game_options::languageFor(director.getPreferredLanguages()));
+    spoken_names::install();
     director.runWithScene(LoadingScene::createScene());
     return true;
 }

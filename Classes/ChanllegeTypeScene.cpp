@@ -1,11 +1,13 @@
 #include "ChanllegeTypeScene.h"
 
 #include "CornerButton.h"
+#include "GameOptions.h"
 #include "GameSettings.h"
 #include "GameText.h"
 #include "PopupLayer.h"
 #include "ReadyGo.h"
 #include "SceneMediator.h"
+#include "SpokenNames.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -159,6 +161,7 @@ void ChanllegeTypeScene::updateGameData(float) {
         return;
     figure->clearAllShapesColor();
     figure->setFillStarted(true);
+    spoken_names::say(spokenIn(SpokenId::PaintNow, game_options::language()));
 }
 
 void ChanllegeTypeScene::readGo() {

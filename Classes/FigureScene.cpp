@@ -1,7 +1,13 @@
 #include "FigureScene.h"
 
 #include "ColorPicker.h"
+#include "ColorSymbols.h"
 #include "FigureBuilder.h"
+#include "GameOptions.h"
+#include "SpokenNames.h"
+#include "TextTable.h"
+
+#include <cstdio>
 
 using namespace engine;
 
@@ -65,8 +71,13 @@ void FigureScene::menuOnItemClick(Ref* sender) {
     if (!item)
         return;
     int tag = item->getTag();
-    if (color_picker::isColorTag(tag))
+    if (color_picker::isColorTag(tag)) {
         updateColorMenu(colorMenu, tag);
-    else
+        char text[120];
+        std::snprintf(
+            text, sizeof text, spokenIn(SpokenId::Picked, game_options::language()),
+            spoken_names::colourName(color_symbols::symbolOfColor(selectedColor)).c_str());
+        spoken_names::say(text);
+    } else
         onButtonPressed(tag);
 }

@@ -102,6 +102,7 @@ void HuemindSettingScene::showSymbolsSwitch() {
     toggle->setPosition({visibleSize.width * 3 / 4 - toggle->getContentSize().width / 2,
                          base + kSymbolsRow * rowGap});
     toggle->setTag(kTagSymbolsToggle);
+    toggle->setAccessibleName(gameText(symbolsText()));
     symbolsMenu->addChild(toggle);
 }
 
@@ -134,6 +135,8 @@ void HuemindSettingScene::addSlider(settings::TimeRange range, float value, int 
     // Placing the thumb is not a change by the player: no event, no write.
     slider->setPercent(settings::thumbPercent(range, value));
     slider->setTag(tag);
+    slider->setAccessibleName(
+        gameText(tag == kTagMemoriseSlider ? TextId::MemoriseTime : TextId::FillTime, value));
     addChild(slider);
 }
 
@@ -148,11 +151,13 @@ void HuemindSettingScene::onTimeSliderEvent(Ref* sender, SliderEvent type) {
             settings::sliderValue({memoriseTimeMin, memoriseTimeMax}, slider->getPercent());
         if (!timeLabels.empty())
             timeLabels[0]->setString(gameText(TextId::MemoriseTime, memoriseTime));
+        slider->setAccessibleName(gameText(TextId::MemoriseTime, memoriseTime));
         settings::write(settings::kMemoriseTimeKey, memoriseTime);
     } else if (slider->getTag() == kTagFillSlider) {
         fillTime = settings::sliderValue({fillTimeMin, fillTimeMax}, slider->getPercent());
         if (timeLabels.size() > 1)
             timeLabels[1]->setString(gameText(TextId::FillTime, fillTime));
+        slider->setAccessibleName(gameText(TextId::FillTime, fillTime));
         settings::write(settings::kFillTimeKey, fillTime);
     }
 }
@@ -182,8 +187,10 @@ void HuemindSettingScene::showStoredValues() {
         row.value = stored;
         if (i < timeLabels.size())
             timeLabels[i]->setString(gameText(row.text, stored));
-        if (auto* slider = dynamic_cast<Slider*>(getChildByTag(row.sliderTag)))
+        if (auto* slider = dynamic_cast<Slider*>(getChildByTag(row.sliderTag))) {
             slider->setPercent(settings::thumbPercent(row.range, stored));
+            slider->setAccessibleName(gameText(row.text, stored));
+        }
     }
     if (timeLabels.size() > 2)
         timeLabels[2]->setString(

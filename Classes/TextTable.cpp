@@ -26,6 +26,61 @@ constexpr Texts kTexts[kTextCount] = {
     {"你正在游戏挑战中，要放弃吗？", "The challenge is still on.\nDo you want to give up?"},
 };
 
+// Indexed by SpokenId.
+constexpr Texts kSpoken[kSpokenCount] = {
+    {"开始", "Start"},
+    {"记忆模式", "Memory mode"},
+    {"记忆模式：记住颜色，再按原样填色", "Memory mode: remember the colours, then paint them back"},
+    {"挑战模式", "Challenge"},
+    {"结果", "Result"},
+    {"时间设置", "Time settings"},
+    {"帮助", "Help"},
+    {"返回", "Back"},
+    {"第 %d 块，共 %d 块，%s", "piece %d of %d, %s"},
+    {"空白", "blank"},
+    {"已选颜色：%s", "Picked colour: %s"},
+    {"记忆时间到，开始填色", "Memorise time is over: paint the figure"},
+    {"过关", "Level passed"},
+    {"挑战结束", "Challenge over"},
+    {"红色", "red"},
+    {"绿色", "green"},
+    {"蓝色", "blue"},
+    {"黄色", "yellow"},
+    {"紫色", "purple"},
+    {"圆形", "circle"},
+    {"三角形", "triangle"},
+    {"正方形", "square"},
+    {"菱形", "diamond"},
+    {"星形", "star"},
+};
+
+// By the Chinese picture's name: the words the art generator draws on it and on its twin.
+struct ButtonLabel {
+    const char* image;
+    Texts words;
+};
+constexpr ButtonLabel kButtonLabels[] = {
+    {"chanllege.png", {"挑战模式", "Challenge"}},
+    {"trianning.png", {"记忆模式", "Memory"}},
+    {"game_settings.png", {"时间设置", "Time settings"}},
+    {"game_level_easy.png", {"简单", "Easy"}},
+    {"game_level_normal.png", {"普通", "Normal"}},
+    {"game_level_hard.png", {"困难", "Hard"}},
+    {"game_level_help.png", {"帮助", "Help"}},
+    {"done.png", {"完成", "Done"}},
+    {"continue.png", {"继续", "Continue"}},
+    {"again.png", {"再来一次", "Try again"}},
+    {"nextgame.png", {"下一关", "Next level"}},
+    {"backmenu.png", {"返回菜单", "Main menu"}},
+    {"dlg_game_settings.png", {"时间设置", "Settings"}},
+    {"give_up.png", {"放弃", "Give up"}},
+    {"go_on.png", {"继续挑战", "Resume"}},
+    // The language button names the other language in its own words.
+    {"language_english.png", {"English", "English"}},
+    {"language_chinese.png", {"中文", "中文"}},
+    {"back.png", {"返回", "Back"}},
+};
+
 constexpr const char* kEnglishFolder = "en/";
 
 } // namespace
@@ -33,6 +88,19 @@ constexpr const char* kEnglishFolder = "en/";
 const char* textIn(TextId id, Language language) {
     const Texts& texts = kTexts[static_cast<int>(id)];
     return language == Language::English ? texts.english : texts.chinese;
+}
+
+const char* spokenIn(SpokenId id, Language language) {
+    const Texts& texts = kSpoken[static_cast<int>(id)];
+    return language == Language::English ? texts.english : texts.chinese;
+}
+
+const char* buttonLabelIn(const std::string& image, Language language) {
+    std::string name = image.rfind(kEnglishFolder, 0) == 0 ? image.substr(3) : image;
+    for (const ButtonLabel& label : kButtonLabels)
+        if (name == label.image)
+            return language == Language::English ? label.words.english : label.words.chinese;
+    return nullptr;
 }
 
 const std::vector<std::string>& wordedImages() {

@@ -27,6 +27,40 @@ constexpr int kTextCount = static_cast<int>(TextId::PromptBody) + 1;
 // The text in that language. Numbers are filled in with printf formats, the same in both.
 const char* textIn(TextId id, Language language);
 
+// What a screen reader says of the screens (the web page's live region); never drawn, so the
+// fonts need not carry it.
+enum class SpokenId {
+    StartScreen,
+    MemoryMenuScreen,
+    MemoryPlayScreen,
+    ChallengeScreen,
+    ResultScreen,
+    SettingsScreen,
+    HelpScreen,
+    Back,
+    Piece,    // "%d", "%d", then the colour: the piece's place, the count, what it shows
+    Blank,    // a piece not painted yet
+    Picked,   // one text: the colour
+    PaintNow, // the memorise countdown is over
+    Passed,   // a challenge dialog's verdict
+    Failed,
+    Red, // the palette's colours, in picker order
+    Green,
+    Blue,
+    Yellow,
+    Purple,
+    Circle, // their symbols, in the same order
+    Triangle,
+    Square,
+    Diamond,
+    Star,
+};
+constexpr int kSpokenCount = static_cast<int>(SpokenId::Star) + 1;
+const char* spokenIn(SpokenId id, Language language);
+// The words on a worded button picture (by the Chinese picture's name, its English twin's too);
+// nullptr for a picture without words.
+const char* buttonLabelIn(const std::string& image, Language language);
+
 // The pictures with words on them, by the names the Chinese game loads. Each has an English twin,
 // the same size and style, drawn by the art generator.
 const std::vector<std::string>& wordedImages();

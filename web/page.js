@@ -265,6 +265,23 @@ const huemindPage = (() => {
     document.getElementById('problem').style.display = 'block';
   }
 
+  // --- screen readers ---------------------------------------------------------------------------
+  // The game reports what changed (engine/scene/Spoken.h): the focused control's name goes into
+  // the canvas's description, and what is said into the live region, one line each.
+  const focusedText = document.getElementById('focused');
+  const spokenText = document.getElementById('spoken');
+  function speak(changes) {
+    if (typeof changes.focus === 'string')
+      focusedText.textContent = changes.focus;
+    if (!changes.say || !changes.say.length)
+      return;
+    spokenText.replaceChildren(...changes.say.map((line) => {
+      const element = document.createElement('div');
+      element.textContent = line;
+      return element;
+    }));
+  }
+
   // --- start ------------------------------------------------------------------------------------
   function start() {
     // An error before the game runs (its package cannot be fetched, say) would leave a blank page.
@@ -279,6 +296,7 @@ const huemindPage = (() => {
       enginePresent: (...args) => present(settings, ...args),
       engineWake: () => wake(),
       enginePackageBroken: packageBroken,
+      engineSpeak: speak,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),

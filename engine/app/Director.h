@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/KeyFocus.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Spoken.h"
 #include "engine/scene/Stage.h"
 
 #include <string>
@@ -85,6 +86,8 @@ public:
     // what it leaves.
     void handleKey(KeyCode key, bool pressed);
     KeyFocus& keyFocus() { return focus_; }
+    // What a screen reader hears (engine/scene/Spoken.h); platforms with one read changes().
+    SpokenReport& spoken() { return spoken_; }
     void advance(float dt); // scheduler, actions, transition, loader completions, auto-release pool
     // Game seconds until a step could change anything: 0 while anything moves or waits to be
     // drawn (a transition, an action, a per-frame update, an image load, a change not yet
@@ -132,6 +135,7 @@ private:
 
     Stage& stage_;
     KeyFocus focus_;
+    SpokenReport spoken_;
     Platform* platform_ = nullptr;
     float interval_ = 1.0f / 60;
     bool animating_ = true;

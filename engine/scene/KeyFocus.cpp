@@ -113,6 +113,10 @@ Node* nearest(const std::vector<Node*>& nodes, Node* from, float dx, float dy) {
 
 } // namespace
 
+Node* KeyFocus::scope(Node* scene) {
+    return scene ? topScope(scene) : nullptr;
+}
+
 std::vector<Node*> KeyFocus::reachable(Node* scene) {
     std::vector<Node*> out;
     if (!scene)

@@ -30,6 +30,8 @@ public:
     static std::vector<Node*> controls(Node* scene);
     // The same controls in drawing order, without measuring where they are.
     static std::vector<Node*> reachable(Node* scene);
+    // The topmost drawn scope of the scene (an open dialog), if any.
+    static Node* scope(Node* scene);
 
 private:
     void focus(Node* node);

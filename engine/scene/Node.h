@@ -184,6 +184,9 @@ public:
     virtual bool growsTouchArea() const { return false; }
     void setTouchArea(std::optional<Rect> area) { touchArea_ = area; }
     const std::optional<Rect>& getTouchArea() const { return touchArea_; }
+    // What a screen reader says for this node (scene/Spoken.h); "" leaves it to the game's namer.
+    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+    const std::string& getAccessibleName() const { return accessibleName_; }
     // False for what only the engine draws over a scene (the focus ring): dumps leave it out.
     virtual bool isDescribed() const { return true; }
 
@@ -217,6 +220,7 @@ private:
     Color3B color_ = Color3B::white();
     uint8_t opacity_ = 255;
     std::string name_;
+    std::string accessibleName_;
     int tag_ = -1;
     int localZ_ = 0;
 

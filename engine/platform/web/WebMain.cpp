@@ -52,6 +52,11 @@ EM_JS(float, pageTouchTargetPixels, (), {
 });
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
+// What a screen reader hears: {"say": [...], "focus": "..."} (web/page.js's engineSpeak).
+EM_JS(void, pageSpeak, (const char* changes), {
+    if (Module.engineSpeak)
+        Module.engineSpeak(JSON.parse(UTF8ToString(changes)));
+});
 EM_JS(void, pagePackageBroken, (const char* why), {
     if (Module.enginePackageBroken)
         Module.enginePackageBroken(UTF8ToString(why));
@@ -82,6 +87,21 @@ Director* director() {
 
 bool running() {
     return page().game && !page().game->loop().finished();
+}
+
+// After a frame: hands the page what a screen reader should hear now, when anything changed.
+void speak() {
+    Director* d = director();
+    if (!d)
+        return;
+    Scene* scene = d->isTransitioning() ? nullptr : d->getRunningScene();
+    SpokenReport::Changes changes = d->spoken().changes(scene, d->keyFocus());
+    if (!changes.any())
+        return;
+    nlohmann::json out{{"say", changes.said}};
+    if (changes.focusChanged)
+        out["focus"] = changes.focus;
+    pageSpeak(out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 } // namespace
@@ -130,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE int engine_frame() {
     if (!running() || page().scripted)
         return 0;
     page().game->loop().runFrame();
+    speak();
     return running() ? 1 : 0;
 }
 
