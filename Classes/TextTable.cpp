@@ -24,6 +24,8 @@ constexpr Texts kTexts[kTextCount] = {
     {"闯关总得分：%.1f 分", "Total score: %.1f points"},
     {"提示", "Paused"},
     {"你正在游戏挑战中，要放弃吗？", "The challenge is still on.\nDo you want to give up?"},
+    {"振动：开", "Vibration: On"},
+    {"振动：关", "Vibration: Off"},
 };
 
 // Indexed by SpokenId.
