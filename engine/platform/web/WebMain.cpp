@@ -112,7 +112,8 @@ void speak() {
     if (!d)
         return;
     Scene* scene = d->isTransitioning() ? nullptr : d->getRunningScene();
-    SpokenReport::Changes changes = d->spoken().changes(scene, d->keyFocus());
+    SpokenReport::Changes changes =
+        d->spoken().changes(scene, d->keyFocus(), page().game->stage().damage().generation());
     if (!changes.any())
         return;
     nlohmann::json out{{"say", changes.said}};
