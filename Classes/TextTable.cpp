@@ -56,7 +56,8 @@ constexpr Texts kSpoken[kSpokenCount] = {
     {"星形", "star"},
 };
 
-// By the Chinese picture's name: the words the art generator draws on it and on its twin.
+// By the Chinese picture's name: the words on it (as tools/artgen/Buttons.cpp draws them) and on
+// its English twin (which tools/artgen/EnglishTwins.cpp draws from here).
 struct ButtonLabel {
     const char* image;
     Texts words;
