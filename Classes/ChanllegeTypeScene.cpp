@@ -4,6 +4,7 @@
 #include "GameOptions.h"
 #include "GameSettings.h"
 #include "GameText.h"
+#include "Haptics.h"
 #include "PopupLayer.h"
 #include "ReadyGo.h"
 #include "SceneMediator.h"
@@ -235,6 +236,7 @@ bool ChanllegeTypeScene::showDialog(const std::function<void(PopupLayer&)>& writ
 }
 
 void ChanllegeTypeScene::showGoodResultPopupDlg() {
+    haptics::verdict(true);
     auto score = [this](PopupLayer& dialog) {
         dialog.setContentText(gameText(TextId::LevelScore, getCurrentScore(currentIndex)), 20,
                               {0, 0, 0}, 50, 100);
@@ -245,6 +247,7 @@ void ChanllegeTypeScene::showGoodResultPopupDlg() {
 }
 
 void ChanllegeTypeScene::showBadResultPopupDlg() {
+    haptics::verdict(false);
     auto scores = [this](PopupLayer& dialog) {
         std::string total = gameText(TextId::RunTotal, totalScore);
         std::string best = gameText(TextId::BestScore, settings::read(settings::kBestScoreKey));

@@ -17,6 +17,14 @@ void setSymbolsOn(bool on) {
     game_settings::write(kColorSymbolsKey, on ? kSymbolsShown : 0.0f);
 }
 
+bool hapticsOn() {
+    return game_settings::read(kHapticsKey) == kHapticsOn;
+}
+
+void setHapticsOn(bool on) {
+    game_settings::write(kHapticsKey, on ? kHapticsOn : 0.0f);
+}
+
 Language language() {
     float stored = game_settings::read(kLanguageKey);
     if (stored == kEnglishChosen)
@@ -49,6 +57,10 @@ void logUnknownValues() {
     if (symbols != 0.0f && symbols != kSymbolsShown)
         engine::logf("options: %s holds %g, which means nothing; colour symbols stay off",
                      kColorSymbolsKey, static_cast<double>(symbols));
+    float haptics = game_settings::read(kHapticsKey);
+    if (haptics != 0.0f && haptics != kHapticsOn)
+        engine::logf("options: %s holds %g, which means nothing; vibration stays off", kHapticsKey,
+                     static_cast<double>(haptics));
     float language = game_settings::read(kLanguageKey);
     if (language != 0.0f && language != kChineseChosen && language != kEnglishChosen)
         engine::logf("options: %s holds %g, which names no language; the default is used",

@@ -13,15 +13,22 @@ namespace game_options {
 
 constexpr const char* kColorSymbolsKey = "COLOR_SYMBOLS_KEY";
 constexpr const char* kLanguageKey = "LANGUAGE_KEY";
+constexpr const char* kHapticsKey = "HAPTICS_KEY";
 
 // What the keys hold. 0.0 (absent) is "off" and "not chosen"; any other value is read as those and
 // reported by logUnknownValues.
 constexpr float kSymbolsShown = 1.0f;
 constexpr float kChineseChosen = 1.0f;
 constexpr float kEnglishChosen = 2.0f;
+constexpr float kHapticsOn = 1.0f;
 
 bool symbolsOn();
 void setSymbolsOn(bool on);
+
+// A short buzz when a piece is painted and another for the verdict, where the device can buzz
+// (Director::canVibrate); the settings screen shows its switch only there.
+bool hapticsOn();
+void setHapticsOn(bool on);
 
 // The chosen language, or the default while the player has chosen none.
 Language language();

@@ -2,6 +2,7 @@
 
 #include "CornerButton.h"
 #include "GameText.h"
+#include "Haptics.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -110,6 +111,7 @@ void HuemindResultScene::onEnter() {
 
     const char* verdict = gameText(sourceContainer->isColorFilledRight() ? TextId::RightVerdict
                                                                          : TextId::WrongVerdict);
+    haptics::verdict(sourceContainer->isColorFilledRight());
     Label* verdictLabel =
         redLabel(verdict, 35, {w / 2, h / 2 + s.height / 2 + (h / 2 - s.height / 2) / 2});
     // A long verdict on a narrow screen would run under the back button: it takes a smaller font.

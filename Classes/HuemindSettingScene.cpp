@@ -4,6 +4,7 @@
 #include "GameOptions.h"
 #include "GameText.h"
 #include "SceneMediator.h"
+#include "engine/app/Director.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +15,14 @@ namespace {
 constexpr const char* kFontFile = "fonts/DFYuanW7-GB2312.ttf";
 constexpr Color4B kTextColor{178, 85, 250, 255};
 constexpr float kSymbolsRow = 5.0f; // one and a half rows below the best score
+constexpr float kHapticsRow = 3.5f; // as far below the symbols
 
 TextId symbolsText() {
     return game_options::symbolsOn() ? TextId::SymbolsOn : TextId::SymbolsOff;
+}
+
+TextId hapticsText() {
+    return game_options::hapticsOn() ? TextId::VibrationOn : TextId::VibrationOff;
 }
 } // namespace
 
@@ -51,6 +57,9 @@ void HuemindSettingScene::onEnter() {
 
     addLabel(gameText(TextId::BestScore, settings::read(settings::kBestScoreKey)), 6.5f);
     addSymbolsToggle();
+    // Only where the device can buzz: elsewhere the screen is as it was before the option.
+    if (Director::instance().canVibrate())
+        addHapticsToggle();
 }
 
 Label* HuemindSettingScene::addLabel(const std::string& text, float rowsAboveBase) {
@@ -88,22 +97,46 @@ void HuemindSettingScene::addSymbolsToggle() {
 }
 
 void HuemindSettingScene::showSymbolsSwitch() {
+    showSwitch(kTagSymbolsToggle, game_options::symbolsOn(), kSymbolsRow, gameText(symbolsText()),
+               [this](Ref* sender) { onSymbolsToggle(sender); });
+}
+
+void HuemindSettingScene::showSwitch(int tag, bool on, float row, const std::string& name,
+                                     MenuItem::Callback onToggle) {
     if (!symbolsMenu)
         return;
-    symbolsMenu->removeChildByTag(kTagSymbolsToggle, true);
-    bool on = game_options::symbolsOn();
+    symbolsMenu->removeChildByTag(tag, true);
     auto* toggle = MenuItemImage::create(on ? "switch_on.png" : "switch_off.png",
                                          on ? "switch_on_selected.png" : "switch_off_selected.png",
-                                         "", [this](Ref* sender) { onSymbolsToggle(sender); });
+                                         "", std::move(onToggle));
     if (!toggle)
         return;
     float base = static_cast<float>(0.02 * visibleSize.height);
     // Its right edge lines up with the right ends of the sliders.
-    toggle->setPosition({visibleSize.width * 3 / 4 - toggle->getContentSize().width / 2,
-                         base + kSymbolsRow * rowGap});
-    toggle->setTag(kTagSymbolsToggle);
-    toggle->setAccessibleName(gameText(symbolsText()));
+    toggle->setPosition(
+        {visibleSize.width * 3 / 4 - toggle->getContentSize().width / 2, base + row * rowGap});
+    toggle->setTag(tag);
+    toggle->setAccessibleName(name);
     symbolsMenu->addChild(toggle);
+}
+
+void HuemindSettingScene::addHapticsToggle() {
+    hapticsLabel = makeLabel(gameText(hapticsText()), kHapticsRow);
+    if (hapticsLabel)
+        addChild(hapticsLabel);
+    showHapticsSwitch();
+}
+
+void HuemindSettingScene::showHapticsSwitch() {
+    showSwitch(kTagHapticsToggle, game_options::hapticsOn(), kHapticsRow, gameText(hapticsText()),
+               [this](Ref* sender) { onHapticsToggle(sender); });
+}
+
+void HuemindSettingScene::onHapticsToggle(Ref*) {
+    game_options::setHapticsOn(!game_options::hapticsOn());
+    if (hapticsLabel)
+        hapticsLabel->setString(gameText(hapticsText()));
+    showHapticsSwitch();
 }
 
 void HuemindSettingScene::onSymbolsToggle(Ref*) {

@@ -13,6 +13,7 @@ public:
     static constexpr int kTagMemoriseSlider = 140;
     static constexpr int kTagFillSlider = 141;
     static constexpr int kTagSymbolsToggle = 142;
+    static constexpr int kTagHapticsToggle = 143;
 
     static HuemindSettingScene* create() { return ::createScene<HuemindSettingScene>(); }
     // What the navigator shows: the scene with one empty plain layer added.
@@ -25,6 +26,8 @@ public:
     void onTimeSliderEvent(engine::Ref* sender, engine::SliderEvent type);
     // Turns the colour symbols on or off, stores that at once and shows it.
     void onSymbolsToggle(engine::Ref* sender);
+    // The same for the vibration, whose row shows only where the device can buzz.
+    void onHapticsToggle(engine::Ref* sender);
     // Shows the stored times and best score again, for what another copy of the game (another
     // tab) stored while this one was away; what this copy shows already changes nothing.
     void showStoredValues();
@@ -42,11 +45,17 @@ private:
     engine::Label* makeLabel(const std::string& text, float rowsAboveBase) const;
     void addSymbolsToggle();
     void showSymbolsSwitch();
+    void addHapticsToggle();
+    void showHapticsSwitch();
+    // A switch at the right end of a row, its knob on the side of its state.
+    void showSwitch(int tag, bool on, float row, const std::string& name,
+                    engine::MenuItem::Callback onToggle);
     void addSlider(game_settings::TimeRange range, float value, int tag, float rowsAboveBase);
 
     engine::RefVector<engine::Label> timeLabels; // memorise, fill, best score
     engine::Label* symbolsLabel = nullptr;       // children of the scene
-    engine::Menu* symbolsMenu = nullptr;
+    engine::Label* hapticsLabel = nullptr;
+    engine::Menu* symbolsMenu = nullptr; // both switches
     float labelFontSize = 25.0f;
     float rowGap = 0.0f;
     float memoriseTime = game_settings::kDefaultMemoriseTime;

@@ -2,6 +2,7 @@
 
 #include "GameOptions.h"
 #include "GamePalette.h"
+#include "Haptics.h"
 #include "ShapeContainer.h"
 #include "SymbolBadge.h"
 #include "engine/core/Log.h"
@@ -127,8 +128,10 @@ bool ShapeSprite::takesTouchAt(Vec2 world) {
 }
 
 void ShapeSprite::paintPicked() {
-    if (_selectedColorCallback)
+    if (_selectedColorCallback) {
         setShapeColor(_selectedColorCallback());
+        haptics::piecePainted();
+    }
 }
 
 uint8_t ShapeSprite::touchAlphaAt(Vec2 world) const {

@@ -24,6 +24,8 @@ constexpr Texts kTexts[kTextCount] = {
     {"闯关总得分：%.1f 分", "Total score: %.1f points"},
     {"提示", "Paused"},
     {"你正在游戏挑战中，要放弃吗？", "The challenge is still on.\nDo you want to give up?"},
+    {"振动：开", "Vibration: On"},
+    {"振动：关", "Vibration: Off"},
 };
 
 // Indexed by SpokenId.
@@ -54,7 +56,8 @@ constexpr Texts kSpoken[kSpokenCount] = {
     {"星形", "star"},
 };
 
-// By the Chinese picture's name: the words the art generator draws on it and on its twin.
+// By the Chinese picture's name: the words on it (as tools/artgen/Buttons.cpp draws them) and on
+// its English twin (which tools/artgen/EnglishTwins.cpp draws from here).
 struct ButtonLabel {
     const char* image;
     Texts words;

@@ -21,8 +21,10 @@ enum class TextId {
     RunTotal,    // one number: points
     PromptTitle, // the give-up prompt
     PromptBody,
+    VibrationOn, // the vibration toggle's label while it is on (shown where the device can buzz)
+    VibrationOff,
 };
-constexpr int kTextCount = static_cast<int>(TextId::PromptBody) + 1;
+constexpr int kTextCount = static_cast<int>(TextId::VibrationOff) + 1;
 
 // The text in that language. Numbers are filled in with printf formats, the same in both.
 const char* textIn(TextId id, Language language);

@@ -9,6 +9,7 @@
 #include "engine/scene/Spoken.h"
 #include "engine/scene/Stage.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,17 @@ public:
     // page's pixel ratio); 0 elsewhere. Controls' touch areas then grow to it (TouchAreas.h).
     void setTouchTargetPixels(float pixels) { touchTargetPixels_ = pixels; }
     float getTouchTargetPixels() const { return touchTargetPixels_; }
+
+    // The device's buzz, where the platform has one that can be felt (a touch device's browser);
+    // a pattern is milliseconds on, off, on, ... Without one, canVibrate() is false and vibrate()
+    // does nothing.
+    using Vibrator = std::function<void(const std::vector<int>& pattern)>;
+    void setVibrator(Vibrator vibrator) { vibrator_ = std::move(vibrator); }
+    bool canVibrate() const { return static_cast<bool>(vibrator_); }
+    void vibrate(const std::vector<int>& pattern) const {
+        if (vibrator_)
+            vibrator_(pattern);
+    }
 
     // The scene stack.
     void runWithScene(Scene* scene);
@@ -141,6 +153,7 @@ private:
     bool animating_ = true;
     bool reducedMotion_ = false;
     float touchTargetPixels_ = 0;
+    Vibrator vibrator_;
     bool touchAreasSet_ = false;
     std::vector<std::string> languages_;
     bool ended_ = false;

@@ -47,20 +47,33 @@ std::string SpokenReport::opening(Node& root) const {
     return text;
 }
 
-SpokenReport::Changes SpokenReport::changes(Node* scene, const KeyFocus& focus) {
+SpokenReport::Changes SpokenReport::changes(Node* scene, const KeyFocus& focus,
+                                            unsigned long long looks) {
     Changes out;
+    bool redrawn = looks != looks_;
+    looks_ = looks;
     if (scene && scene->serial() != scene_) {
         scene_ = scene->serial();
         scope_ = 0;
         append(out.said.emplace_back(), opening(*scene));
+        redrawn = true;
+    }
+    if (!redrawn) {
+        for (std::string& text : queued_)
+            out.said.push_back(std::move(text));
+        queued_.clear();
+        return out;
     }
     if (scene) {
         Node* scope = KeyFocus::scope(scene);
         uint64_t serial = scope ? scope->serial() : 0;
         if (serial != scope_) {
-            scope_ = serial;
-            if (scope)
-                append(out.said.emplace_back(), opening(*scope));
+            // A dialog that comes before its words (a panel popping in) is spoken once they
+            // have come.
+            std::string words = scope ? opening(*scope) : std::string();
+            if (!scope || !words.empty())
+                scope_ = serial;
+            out.said.push_back(std::move(words));
         }
     }
     Node* focused = scene && focus.isShown() ? focus.focused() : nullptr;

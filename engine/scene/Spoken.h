@@ -33,8 +33,14 @@ public:
         bool focusChanged = false;
         bool any() const { return !said.empty() || focusChanged; }
     };
-    // What changed since the last call. `scene` is the running scene (null while scenes change).
-    Changes changes(Node* scene, const KeyFocus& focus);
+    // What changed since the last call. `scene` is the running scene (null while scenes change);
+    // `looks` is the stage's damage generation: a dialog, a renamed piece or a moved focus all
+    // change what is drawn, so while it stays the same only a new scene and the game's words are
+    // looked for.
+    Changes changes(Node* scene, const KeyFocus& focus, unsigned long long looks);
+    Changes changes(Node* scene, const KeyFocus& focus) {
+        return changes(scene, focus, looks_ + 1);
+    }
 
     // The texts a screen or dialog opens with: its name, then its words (labels and named
     // pictures) in drawing order; the controls are left to the focus.
@@ -46,6 +52,7 @@ private:
     std::string focus_;
     uint64_t focusNode_ = 0;
     std::vector<std::string> queued_;
+    unsigned long long looks_ = 0;
 };
 
 } // namespace engine

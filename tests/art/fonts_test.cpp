@@ -54,7 +54,7 @@ const std::vector<FontCase> kFonts = {
     {"DefaultFont", "fonts/DFYuanW7-GB2312.ttf",
      textsOf({TextId::MemoriseTime, TextId::FillTime, TextId::BestScore, TextId::SymbolsOn,
               TextId::SymbolsOff, TextId::LevelScore, TextId::RunTotal, TextId::PromptTitle,
-              TextId::PromptBody},
+              TextId::PromptBody, TextId::VibrationOn, TextId::VibrationOff},
              {"Loading...", "Go!", kDigits})},
 };
 

@@ -2,6 +2,7 @@
 // automatic and done checks, time-up, the give-up prompt, the score and the second pass.
 
 #include "GameSettings.h"
+#include "SpokenNames.h"
 #include "StartScene.h"
 #include "challenge_support.h"
 
@@ -121,6 +122,37 @@ TEST_F(ChallengeTest, DoneDuringTheMemorisePhaseDoesNothing) {
     press(ChanllegeTypeScene::kTagDone);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_FALSE(shown()->isFillStarted());
+}
+
+// What a screen reader hears of a run (the page reads the same report): the end of the memorise
+// time, then the dialog's verdict with its score, each once.
+TEST_F(ChallengeTest, AScreenReaderHearsTheMemoriseEndAndTheVerdictWithItsScore) {
+    spoken_names::install();
+    settings::write(settings::kMemoriseTimeKey, 1.0f);
+    settings::write(settings::kFillTimeKey, 2.0f);
+    startPlaying();
+    Director& director = Director::instance();
+    auto heard = [&] {
+        std::string text;
+        for (const std::string& line :
+             director.spoken().changes(director.getRunningScene(), director.keyFocus()).said)
+            text += line + "|";
+        return text;
+    };
+    EXPECT_NE(heard().find("挑战模式"), std::string::npos);
+    frames(60);
+    EXPECT_EQ(heard(), "记忆时间到，开始填色|");
+    EXPECT_EQ(heard(), "");
+    fillRight();
+    ASSERT_NE(dialog(), nullptr);
+    frames(1);
+    EXPECT_EQ(heard().find("过关"), std::string::npos) << "the panel pops in empty";
+    frames(kPopInFrames);
+    std::string dialogWords = heard();
+    EXPECT_NE(dialogWords.find("过关"), std::string::npos) << dialogWords;
+    EXPECT_NE(dialogWords.find(dialogText()), std::string::npos) << dialogWords;
+    EXPECT_EQ(heard(), "");
+    director.spoken().setNamer({});
 }
 
 TEST_F(ChallengeTest, AFigureFilledRightOpensTheSuccessDialogAndNextScoresWhatItShowed) {

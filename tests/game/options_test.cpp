@@ -5,8 +5,10 @@
 #include "GamePalette.h"
 #include "GameSettings.h"
 #include "GameText.h"
+#include "Haptics.h"
 #include "HuemindSettingScene.h"
 #include "LoadingScene.h"
+#include "ShapeSprite.h"
 #include "StartScene.h"
 #include "game_stage.h"
 #include "nodes.h"
@@ -242,6 +244,42 @@ TEST_P(SymbolsSwitchTest, ShowsAndStoresTheState) {
     }
     for (const auto& text : scene->getTimeLabels())
         EXPECT_EQ(hasCjk(text->getString()), language == Language::Chinese) << text->getString();
+}
+
+// The vibration: its switch only where the device can buzz, below the symbols, off until pressed;
+// then a short buzz for a painted piece and the verdicts' own, and none at all while it is off.
+TEST_F(OptionsTest, TheVibrationSwitchShowsOnlyWhereTheDeviceCanBuzz) {
+    go(HuemindSettingScene::createScene());
+    EXPECT_EQ(itemWithTag(running(), HuemindSettingScene::kTagHapticsToggle), nullptr);
+
+    std::vector<std::vector<int>> buzzes;
+    Director::instance().setVibrator([&](const std::vector<int>& p) { buzzes.push_back(p); });
+    go(HuemindSettingScene::createScene());
+    auto* scene = dynamic_cast<HuemindSettingScene*>(running());
+    ASSERT_NE(scene, nullptr);
+    MenuItem* toggle = itemWithTag(scene, HuemindSettingScene::kTagHapticsToggle);
+    ASSERT_NE(toggle, nullptr);
+    MenuItem* symbols = itemWithTag(scene, HuemindSettingScene::kTagSymbolsToggle);
+    EXPECT_FLOAT_EQ(worldCentre(toggle).x, worldCentre(symbols).x);
+    EXPECT_NEAR(worldCentre(symbols).y - worldCentre(toggle).y, 1.5f * scene->getRowGap(), 1e-3);
+    EXPECT_EQ(imageOf(toggle), "switch_off.png");
+    EXPECT_FALSE(options::hapticsOn());
+
+    Ptr<ShapeSprite> piece(ShapeSprite::createSprite("shape_rect.png"));
+    ASSERT_NE(piece, nullptr);
+    piece->_selectedColorCallback = [] { return rand_game_color(0); };
+    piece->paintPicked();
+    haptics::verdict(true);
+    EXPECT_TRUE(buzzes.empty()) << "off by default";
+
+    press(HuemindSettingScene::kTagHapticsToggle);
+    EXPECT_EQ(settings::read(options::kHapticsKey), 1.0f);
+    EXPECT_EQ(imageOf(itemWithTag(scene, HuemindSettingScene::kTagHapticsToggle)), "switch_on.png");
+    piece->paintPicked();
+    haptics::verdict(true);
+    haptics::verdict(false);
+    EXPECT_EQ(buzzes, (std::vector<std::vector<int>>{{15}, {40, 80, 40}, {200}}));
+    Director::instance().setVibrator({});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SymbolsSwitchTest,

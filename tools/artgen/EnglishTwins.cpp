@@ -6,31 +6,11 @@
 #include "Pictures.h"
 #include "TextTable.h"
 
-#include <map>
 #include <string>
 
 namespace artgen {
 
 namespace {
-
-// By the name of the Chinese button's normal picture.
-const std::map<std::string, const char*> kButtonLabels = {
-    {"chanllege.png", "Challenge"},
-    {"trianning.png", "Memory"},
-    {"game_settings.png", "Time settings"},
-    {"game_level_easy.png", "Easy"},
-    {"game_level_normal.png", "Normal"},
-    {"game_level_hard.png", "Hard"},
-    {"game_level_help.png", "Help"},
-    {"done.png", "Done"},
-    {"continue.png", "Continue"},
-    {"again.png", "Try again"},
-    {"nextgame.png", "Next level"},
-    {"backmenu.png", "Main menu"},
-    {"dlg_game_settings.png", "Settings"},
-    {"give_up.png", "Give up"},
-    {"go_on.png", "Resume"},
-};
 
 const HelpTexts kEnglishHelp = {
     {{{"Remember the colours",
@@ -54,11 +34,12 @@ const HelpTexts kEnglishHelp = {
 Pictures drawEnglishTwins(const Pictures& pictures) {
     Pictures out;
     for (const ButtonSpec& chinese : labelledButtons()) {
-        auto label = kButtonLabels.find(chinese.normal);
-        if (label == kButtonLabels.end())
+        // The game's own words for its buttons (TextTable), which a screen reader says too.
+        const char* label = buttonLabelIn(chinese.normal, Language::English);
+        if (!label)
             continue;
         ButtonSpec english = chinese;
-        english.label = label->second;
+        english.label = label;
         out[englishTwinOf(chinese.normal)] = labelButton(english, false);
         out[englishTwinOf(chinese.pressed)] = labelButton(english, true);
     }

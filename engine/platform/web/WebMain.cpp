@@ -24,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -49,6 +50,22 @@ EM_JS(float, pageTouchTargetPixels, (), {
     const coarse = self.matchMedia && self.matchMedia('(any-pointer: coarse)').matches;
     const touch = coarse || (self.navigator && self.navigator.maxTouchPoints > 0);
     return touch ? 44 * (self.devicePixelRatio || 1) : 0;
+});
+// Only a touch device can be felt buzzing: desktop browsers have navigator.vibrate too, and it
+// does nothing there.
+EM_JS(int, pageCanVibrate, (), {
+    const nav = self.navigator;
+    return nav && typeof nav.vibrate === 'function' && nav.maxTouchPoints > 0 ? 1 : 0;
+});
+EM_JS(void, pageVibrate, (const int* pattern, int count), {
+    const steps = [];
+    for (let i = 0; i < count; ++i)
+        steps.push(HEAP32[(pattern >> 2) + i]);
+    try {
+        self.navigator.vibrate(steps);
+    } catch (error) {
+        // A browser that refuses (no user gesture yet, say) leaves the game as it is.
+    }
 });
 EM_JS(int, pageSurfaceWidth, (), { return Module.engineSurface.width | 0; });
 EM_JS(int, pageSurfaceHeight, (), { return Module.engineSurface.height | 0; });
@@ -95,7 +112,8 @@ void speak() {
     if (!d)
         return;
     Scene* scene = d->isTransitioning() ? nullptr : d->getRunningScene();
-    SpokenReport::Changes changes = d->spoken().changes(scene, d->keyFocus());
+    SpokenReport::Changes changes =
+        d->spoken().changes(scene, d->keyFocus(), page().game->stage().damage().generation());
     if (!changes.any())
         return;
     nlohmann::json out{{"say", changes.said}};
@@ -130,6 +148,12 @@ int main() {
         for (std::string tag; std::getline(list, tag, ',');)
             options.languages.push_back(tag);
     }
+    // The buzz is there before the game builds its settings screen, which shows its switch only
+    // where the device can buzz; a scripted page plays as the desktop does.
+    if (!p.scripted && pageCanVibrate())
+        Director::of(Stage::current()).setVibrator([](const std::vector<int>& pattern) {
+            pageVibrate(pattern.data(), static_cast<int>(pattern.size()));
+        });
     p.game = GameSession::start(*p.host, Stage::current(), options, ""); // the game names itself
     // The loading screen decodes its pictures between frames on this one thread: up to 30 ms a
     // frame (the default 8 ms leaves most of each frame idle), so the start menu comes about a
