@@ -7,6 +7,7 @@
 #include "engine/render/raster/RowKernels.h"
 #include "engine/render/raster/Sampling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -201,9 +202,36 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
         runs.emplace_back(0, count);
     int runsTileRow = -1;
     unsigned runsVersion = 0;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const Tap row =
-            tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0, s.window.y1);
+    // The source columns the taps read (a right pixel may lie past the window), and the rows
+    // worth asking for ahead: those of the visible tiles when they are known.
+    const pixel::ColumnTaps& columns = buffers.columns;
+    int readX0 = std::min(columns.left.front(), columns.left.back());
+    int readX1 = std::min(std::max(columns.left.front(), columns.left.back()) + 2,
+                          static_cast<int>(s.window.stride / 4));
+    int readY0 = s.window.y0, readY1 = s.window.y1;
+    if (s.tiles) {
+        readX0 = std::max(readX0, s.tiles->boxX0);
+        readX1 = std::min(readX1, s.tiles->boxX1);
+        readY0 = s.tiles->boxY0;
+        readY1 = s.tiles->boxY1;
+    }
+    auto sourceRowAt = [&](int y) {
+        return tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0,
+                   s.window.y1);
+    };
+    const int endRow = area.y + area.height;
+    int asked[2] = {-1, -1}; // the last two source rows asked for: neighbouring canvas rows share
+    for (int y = area.y; y < endRow; ++y) {
+        const Tap row = sourceRowAt(y);
+        if (y + kPrefetchRows < endRow) {
+            const Tap ahead = sourceRowAt(y + kPrefetchRows);
+            for (int i : {ahead.i0, ahead.i1})
+                if (i != asked[0] && i != asked[1] && i >= readY0 && i < readY1) {
+                    prefetchRow(s.window, i, readX0, readX1);
+                    asked[0] = asked[1];
+                    asked[1] = i;
+                }
+        }
         // Which columns may show depends on the upper source row's tile row alone.
         if (s.tiles && row.i0 >> AlphaTiles::kShift != runsTileRow) {
             runsTileRow = row.i0 >> AlphaTiles::kShift;

@@ -80,7 +80,18 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
     // The rows of one tile row inside the visible box have the same runs: found once for them.
     thread_local std::vector<CopyRun> runs;
     int runsTileRow = -1;
+    // The source rows worth asking for ahead: the visible tiles' part of them, when known.
+    int readX0 = from, readX1 = to, readY0 = s.window.y0, readY1 = s.window.y1;
+    if (s.tiles) {
+        readX0 = std::max(from, s.tiles->boxX0);
+        readX1 = std::min(to, s.tiles->boxX1);
+        readY0 = s.tiles->boxY0;
+        readY1 = s.tiles->boxY1;
+    }
+    const int endRow = std::min(area.y + area.height - offsetY, readY1);
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
+        if (y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow)
+            raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
         if (!s.tiles) {
             copy(y, from, to);
             continue;
@@ -280,6 +291,16 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
         const int sx = t.x0 + area.x * t.xFromX + y * t.xFromY;
         const int sy = t.y0 + area.x * t.yFromX + y * t.yFromY;
         uint8_t* dstRow = target.row(y) + static_cast<std::size_t>(area.x) * 4;
+        if (t.yFromX == 0 && y + raster::kPrefetchRows < area.y + area.height) {
+            // A flip reads one source row a canvas row: asked for ahead, as for drawCopy.
+            const int aheadY = sy + raster::kPrefetchRows * t.yFromY;
+            const int lo = t.xFromX > 0 ? sx : sx - area.width + 1;
+            if (!s.tiles)
+                raster::prefetchRow(w, aheadY, lo, lo + area.width);
+            else if (aheadY >= s.tiles->boxY0 && aheadY < s.tiles->boxY1)
+                raster::prefetchRow(w, aheadY, std::max(lo, s.tiles->boxX0),
+                                    std::min(lo + area.width, s.tiles->boxX1));
+        }
         auto draw = [&](int from, int to) {
             const int n = to - from;
             uint8_t* dst = dstRow + static_cast<std::size_t>(from) * 4;

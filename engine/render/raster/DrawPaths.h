@@ -36,6 +36,25 @@ inline int64_t toFixed(double rectCoordinate, int origin) {
 }
 int64_t stepToFixed(double step);
 
+// How many rows ahead of the one being drawn its source rows are asked for (prefetchRow).
+constexpr int kPrefetchRows = 4;
+
+// Asks for the cache lines of source pixels [from, to) of image row `y`, some rows before they
+// are read. A frame of a sheet has each of its rows on pages of their own, where the
+// processor's prefetchers start afresh on every row: unasked, a cold copy waits on memory for
+// most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 160 us cold).
+// Always inlined: GCC takes a function whose only effect is __builtin_prefetch for one without
+// effects, and drops the calls of it that it does not inline.
+[[gnu::always_inline]] inline void prefetchRow(const pixel::Window& w, int y, int from, int to) {
+    if (to <= from)
+        return;
+    const uint8_t* at = w.row(y) + static_cast<std::size_t>(from) * 4;
+    const uint8_t* end = at + static_cast<std::size_t>(to - from) * 4;
+    // From the cache line holding the first pixel, a line at a time.
+    for (at -= reinterpret_cast<std::uintptr_t>(at) & 63; at < end; at += 64)
+        __builtin_prefetch(at);
+}
+
 // Blends a sampled row, modulated on the way when `modulate` is set.
 void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate);
 // One source pixel, modulated when asked, over `count` canvas pixels: the bytes that filtering
