@@ -42,7 +42,10 @@ constexpr int kPrefetchRows = 4;
 // Asks for the cache lines of source pixels [from, to) of image row `y`, some rows before they
 // are read. A frame of a sheet has each of its rows on pages of their own, where the
 // processor's prefetchers start afresh on every row: unasked, a cold copy waits on memory for
-// most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 160 us cold).
+// most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 145 us cold). Asked for as
+// read once (no temporal locality): the lines then displace less of what the cache holds, the
+// target rows the frame's clear has just written among them (E1 165 -> 145 us against the
+// plain hint).
 // Always inlined: GCC takes a function whose only effect is __builtin_prefetch for one without
 // effects, and drops the calls of it that it does not inline.
 [[gnu::always_inline]] inline void prefetchRow(const pixel::Window& w, int y, int from, int to) {
@@ -52,7 +55,7 @@ constexpr int kPrefetchRows = 4;
     const uint8_t* end = at + static_cast<std::size_t>(to - from) * 4;
     // From the cache line holding the first pixel, a line at a time.
     for (at -= reinterpret_cast<std::uintptr_t>(at) & 63; at < end; at += 64)
-        __builtin_prefetch(at);
+        __builtin_prefetch(at, 0, 0);
 }
 
 // Blends a sampled row, modulated on the way when `modulate` is set.
