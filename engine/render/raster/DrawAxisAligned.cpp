@@ -174,7 +174,7 @@ void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t 
 // each canvas row then blends two of those. Only the columns that may show are resampled and
 // blended; those whose footprints lie on flat tiles of one value are filled with it instead.
 void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate, bool rowShortcuts) {
+                     const uint32_t* modulate, bool rowShortcuts, const RowClear* clear) {
     Scratch& buffers = scratch();
     const int count = area.width;
     const std::size_t bytes = static_cast<std::size_t>(count) * 4;
@@ -238,6 +238,8 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
             findVisibleColumns(runs, flats, buffers.bands, *s.tiles, runsTileRow, count);
             ++runsVersion;
         }
+        if (clear)
+            clear->fill(target, y);
         uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
         for (const FlatRun& flat : flats)
             raster::blendFlat(dst + static_cast<std::size_t>(flat.begin) * 4, flat.end - flat.begin,

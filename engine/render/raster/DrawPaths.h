@@ -6,6 +6,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/RowKernels.h"
 #include "engine/render/raster/Sampling.h"
 #include "engine/render/tiles/AlphaTiles.h"
 
@@ -35,6 +36,18 @@ inline int64_t toFixed(double rectCoordinate, int origin) {
            pixel::kRoundToWeight;
 }
 int64_t stepToFixed(double step);
+
+// The rows of the canvas's pending clear that a draw finishes itself: each canvas row that the
+// draw covers is filled with `colour` from `x` for `width` pixels (the clear's whole span) just
+// before the draw blends onto it. The clear's writes stay whole rows, and the draw finds the row
+// in the cache instead of fetching back what the clear wrote before it.
+struct RowClear {
+    int x, width;
+    uint32_t colour;
+    void fill(const CanvasRows& target, int y) const {
+        pixel::fillRow(target.row(y) + static_cast<std::size_t>(x) * 4, width, colour);
+    }
+};
 
 // How many rows ahead of the one being drawn its source rows are asked for (prefetchRow).
 constexpr int kPrefetchRows = 4;
@@ -68,8 +81,10 @@ void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate
 // `rowShortcuts` off resamples every source row into a buffer before mixing, even where a row
 // could be read in place or resampled and mixed in one pass: what the shortcuts are checked
 // against.
+// `clear`, when set, fills each canvas row the draw covers before it is drawn on (RowClear).
 void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate, bool rowShortcuts = true);
+                     const uint32_t* modulate, bool rowShortcuts = true,
+                     const RowClear* clear = nullptr);
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.
