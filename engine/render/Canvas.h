@@ -113,7 +113,8 @@ public:
     void recordInto(std::vector<DrawCall>* calls) { recorded_ = calls; }
 
 private:
-    // Records the call (an empty `part`: all of `src`), finishes the pending clear and draws.
+    // Records the call (an empty `part`: all of `src`) and draws, clearing each row of the pending
+    // clear that it draws on just before (the rest of the clear stays pending).
     void drawImageCall(const Image& image, const Texture* texture, PixelRect src, PixelRect part,
                        const Affine& canvasFromSource, Modulate modulate);
     void finishClear();
@@ -132,6 +133,10 @@ private:
         PixelRect area;
         Color4B color;
         bool pending = false;
+        // Which rows of the area (row y at y - area.y) a draw has cleared already, each across
+        // the area's whole width just before drawing on it; how many.
+        std::vector<uint8_t> rowsCleared;
+        int rowsClearedCount = 0;
     } pendingClear_;
     std::vector<DrawCall>* recorded_ = nullptr;
 };

@@ -41,12 +41,20 @@ void Canvas::clearLazily(Color4B color) {
         recorded_->push_back(
             {DrawCall::Kind::LazyClear, clip_, nullptr, nullptr, {}, {}, {}, {}, color, {}});
     finishClear();
-    pendingClear_ = {clip_, color, true};
+    pendingClear_.area = clip_;
+    pendingClear_.color = color;
+    pendingClear_.pending = true;
+    pendingClear_.rowsCleared.assign(static_cast<std::size_t>(clip_.height), 0);
+    pendingClear_.rowsClearedCount = 0;
 }
 
 std::optional<Canvas::TakenClear> Canvas::takePendingClear() {
     if (!pendingClear_.pending)
         return std::nullopt;
+    if (pendingClear_.rowsClearedCount > 0) { // begun by a draw: no longer one rectangle
+        finishClear();
+        return std::nullopt;
+    }
     pendingClear_.pending = false;
     return TakenClear{pendingClear_.area, pendingClear_.color};
 }
@@ -55,6 +63,17 @@ void Canvas::finishClear() {
     if (!pendingClear_.pending)
         return;
     pendingClear_.pending = false;
+    if (pendingClear_.rowsClearedCount > 0) {
+        // Draws cleared some rows: the others, whole rows as the draws did.
+        const PixelRect area = pendingClear_.area;
+        const uint32_t px = pixel::premultiply(pendingClear_.color);
+        const CanvasRows rows = heldRows();
+        for (int i = 0; i < area.height; ++i)
+            if (!pendingClear_.rowsCleared[static_cast<std::size_t>(i)])
+                pixel::fillRow(rows.row(area.y + i) + static_cast<std::size_t>(area.x) * 4,
+                               area.width, px);
+        return;
+    }
     const PixelRect clip = clip_;
     clip_ = pendingClear_.area;
     std::vector<DrawCall>* recorded = recorded_;
@@ -75,7 +94,8 @@ void Canvas::clearAround(PixelRect kept) {
         if (width <= 0)
             return;
         for (int row = y; row < y + height; ++row)
-            pixel::fillRow(rows.row(row) + static_cast<std::size_t>(x) * 4, width, px);
+            if (!pendingClear_.rowsCleared[static_cast<std::size_t>(row - area.y)])
+                pixel::fillRow(rows.row(row) + static_cast<std::size_t>(x) * 4, width, px);
     };
     const int keptBottom = kept.y + kept.height, areaBottom = area.y + area.height;
     clearRect(area.x, area.y, area.width, kept.y - area.y);
@@ -116,9 +136,15 @@ void Canvas::fillRect(Size size, const Affine& canvasFromLocal, Color4B straight
     }
     auto cov = raster::Coverage::make(canvasFromLocal, {0, 0, size.width, size.height}, clip_);
     // An opaque fill overwrites the part of a pending clear's area it covers: only the rest is
-    // cleared (a colour layer over most of the frame then writes each pixel once).
-    if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned())
+    // cleared (a colour layer over most of the frame then writes each pixel once). One over all
+    // of a clear not yet begun becomes the clear, still pending, for the draws to finish.
+    if (pendingClear_.pending && cov && straightColor.a == 255 && cov->axisAligned()) {
+        if (cov->coveredRect() == pendingClear_.area && pendingClear_.rowsClearedCount == 0) {
+            pendingClear_.color = straightColor;
+            return;
+        }
         clearAround(geometry::intersect(cov->coveredRect(), pendingClear_.area));
+    }
     finishClear();
     if (!cov)
         return;

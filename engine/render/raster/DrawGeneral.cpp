@@ -196,7 +196,7 @@ void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const S
 }
 
 void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
-                 const uint32_t* modulate) {
+                 const uint32_t* modulate, const RowClear* clear) {
     std::vector<uint8_t>& row = scratchRow();
     const pixel::RowKernels& kernels = pixel::rowKernels();
     const pixel::Window& w = s.window;
@@ -217,6 +217,8 @@ void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
         int begin, end;
         if (!cov.span(y, begin, end))
             continue;
+        if (clear)
+            clear->fill(target, y);
         const double px = begin + 0.5, py = y + 0.5;
         const SampleAxis u{toFixed(cov.sourceX(px, py), s.originX), stepU, w.x0, w.x1};
         const SampleAxis v{toFixed(cov.sourceY(px, py), s.originY), stepV, w.y0, w.y1};

@@ -378,21 +378,11 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
     }
 }
 
-// The canvas's pending clear as a draw finds it: its area and premultiplied colour.
-struct PendingClearAt {
-    PixelRect area;
-    uint32_t colour;
-};
-
 // Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
-// `finish(kept)` finishes the canvas's pending clear (`pending`, if there is one) everywhere but
-// `kept` (everywhere for an empty one) before the draw writes a pixel. A path that draws on a
-// rectangle of whole rows inside the pending area keeps the clear's full-width band of those rows
-// and fills each of them itself just before drawing on it (raster::RowClear).
-template <class Finish>
+// `clear` (may be null) is the canvas's pending clear, finished by each path row by row.
 void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRect src,
           const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
-          PixelRect part, const std::optional<PendingClearAt>& pending, Finish&& finish) {
+          PixelRect part, const raster::RowClear* clear) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip, part);
     if (!p)
         return;
@@ -406,35 +396,22 @@ void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRec
     }
     const Source& s = p->s;
     const uint32_t* tint = p->tinted ? &p->factors : nullptr;
-    raster::RowClear rowClear;
-    // Finishes the pending clear for a draw on `area`: the rows it then fills itself, if any.
-    auto clearFor = [&](PixelRect area) -> const raster::RowClear* {
-        if (pending && geometry::intersect(area, pending->area) == area) {
-            const PixelRect& c = pending->area;
-            finish(PixelRect{c.x, area.y, c.width, area.height});
-            rowClear = {c.x, c.width, pending->colour};
-            return &rowClear;
-        }
-        finish(PixelRect{});
-        return nullptr;
-    };
     int offsetX, offsetY;
     if (unscaledPlacement(*p, src, canvasFromSource, offsetX, offsetY)) {
         const PixelRect area = geometry::intersect(
             {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
         if (!area.empty())
-            drawCopy(target, area, s, offsetX, offsetY, tint, clearFor(area));
+            drawCopy(target, area, s, offsetX, offsetY, tint, clear);
     } else if (TurnedPlacement turned; turnedPlacement(*p, src, canvasFromSource, turned)) {
         const PixelRect area = turnedArea(*p, turned, clip);
         if (!area.empty())
-            drawTurnedCopy(target, area, s, turned, tint, clearFor(area));
+            drawTurnedCopy(target, area, s, turned, tint, clear);
     } else if (p->cov.axisAligned()) {
         const PixelRect area = p->cov.coveredRect();
         if (!area.empty())
-            raster::drawAxisAligned(target, p->cov, area, s, tint, true, clearFor(area));
+            raster::drawAxisAligned(target, p->cov, area, s, tint, true, clear);
     } else {
-        finish(PixelRect{});
-        raster::drawGeneral(target, p->cov, s, tint);
+        raster::drawGeneral(target, p->cov, s, tint, clear);
     }
 }
 
@@ -469,21 +446,12 @@ void Canvas::drawImageCall(const Image& image, const Texture* texture, PixelRect
                               {},
                               {},
                               part});
-    std::optional<PendingClearAt> pending;
+    std::optional<raster::RowClear> clear;
     if (pendingClear_.pending)
-        pending = PendingClearAt{pendingClear_.area, pixel::premultiply(pendingClear_.color)};
-    bool finished = false;
-    auto finish = [&](PixelRect kept) {
-        finished = true;
-        if (kept.empty())
-            finishClear();
-        else
-            clearAround(kept);
-    };
+        clear = raster::RowClear{pendingClear_.area, pixel::premultiply(pendingClear_.color),
+                                 pendingClear_.rowsCleared.data(), &pendingClear_.rowsClearedCount};
     draw(heldRows(), clip_, image, src, canvasFromSource, modulate,
-         texture ? texture->alphaTiles() : nullptr, part, pending, finish);
-    if (!finished) // nothing drawn
-        finishClear();
+         texture ? texture->alphaTiles() : nullptr, part, clear ? &*clear : nullptr);
 }
 
 namespace raster {

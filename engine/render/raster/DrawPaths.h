@@ -37,15 +37,23 @@ inline int64_t toFixed(double rectCoordinate, int origin) {
 }
 int64_t stepToFixed(double step);
 
-// The rows of the canvas's pending clear that a draw finishes itself: each canvas row that the
-// draw covers is filled with `colour` from `x` for `width` pixels (the clear's whole span) just
-// before the draw blends onto it. The clear's writes stay whole rows, and the draw finds the row
-// in the cache instead of fetching back what the clear wrote before it.
+// The canvas's pending clear as a draw finds it, finished row by row: each draw path calls
+// fill(y) before it writes canvas row y, which clears that row across the clear's whole area if
+// it is in the area and not cleared yet. The clear's writes stay whole rows, and the draw finds
+// the row in the cache instead of fetching back what a clear of the whole frame wrote long
+// before; the rows no draw reaches are cleared when the canvas finishes the clear.
 struct RowClear {
-    int x, width;
+    PixelRect area;
     uint32_t colour;
+    uint8_t* cleared; // per row of the area: 1 once cleared
+    int* clearedCount;
     void fill(const CanvasRows& target, int y) const {
-        pixel::fillRow(target.row(y) + static_cast<std::size_t>(x) * 4, width, colour);
+        const int i = y - area.y;
+        if (i < 0 || i >= area.height || cleared[i])
+            return;
+        cleared[i] = 1;
+        ++*clearedCount;
+        pixel::fillRow(target.row(y) + static_cast<std::size_t>(area.x) * 4, area.width, colour);
     }
 };
 
@@ -87,9 +95,9 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
                      const RowClear* clear = nullptr);
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
-// multiples of 90 degrees, mirrors) are copied instead of filtered.
+// multiples of 90 degrees, mirrors) are copied instead of filtered. `clear` as drawAxisAligned's.
 void drawGeneral(const CanvasRows& target, const Coverage& cov, const Source& s,
-                 const uint32_t* modulate);
+                 const uint32_t* modulate, const RowClear* clear = nullptr);
 // The reference: every covered pixel filtered, no shortcut. Kept plain so that it stays obviously
 // right; the tests hold every faster path to its bytes.
 void drawGeneralReference(const CanvasRows& target, const Coverage& cov, const Source& s,

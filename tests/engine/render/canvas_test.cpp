@@ -433,6 +433,34 @@ TEST_F(CanvasTest, LazyClearLeavesTheBytesOfAClear) {
              c.drawImage(source, {0, 0, 5, 4}, Affine::translation(1, 1));
              c.drawImage(*texture, {0, 0, 16, 16}, Affine::translation(-6, -7), tint);
          }},
+        {"opaque fill over all, then an image",
+         [&](Canvas& c) {
+             c.fillRect({8, 8}, Affine::identity(), {9, 8, 7, 255});
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine::translation(-5, -6), tint);
+         }},
+        {"image, then an opaque fill over part",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(1, 4));
+             c.fillRect({3, 3}, Affine::translation(2, 1), {9, 8, 7, 255});
+         }},
+        {"image, then a translucent fill",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(2, 0));
+             c.fillRect({8, 8}, Affine::identity(), {9, 8, 7, 100});
+         }},
+        {"texture turned and filtered",
+         [&](Canvas& c) {
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine{0.8f, 0.6f, -0.6f, 0.8f, 4, -9}, tint);
+         }},
+        {"image, then the pending clear asked for",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(2, 3));
+             // Begun by the draw, it is no longer one rectangle to hand over: finished instead.
+             if (auto taken = c.takePendingClear()) {
+                 c.setClip(taken->area);
+                 c.clear({0, 0, 0, 0});
+             }
+         }},
         {"image reaching past the clear's area",
          [&](Canvas& c) {
              c.resetClip();
