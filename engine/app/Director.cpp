@@ -242,8 +242,11 @@ bool Director::render(Image& frame) {
     focus_.sync(getRunningScene(), transitioning);
     if (!transitioning)
         updateTouchAreas();
-    if (sameFrame && drawnValid_ && drawnGeneration_ == damage.generation() && !transitioning)
+    if (sameFrame && drawnValid_ && drawnGeneration_ == damage.generation() && !transitioning) {
+        redrawn_ = {};
+        redrawnRegions_.clear();
         return false;
+    }
 
     PixelRect whole{0, 0, frame.width, frame.height};
     damage::DrawList now;

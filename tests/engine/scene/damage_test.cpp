@@ -68,6 +68,8 @@ TEST_F(DamageTest, EveryKindOfChangeRedrawsToTheSamePixels) {
     frames(1);
     expectSameAsFullRedraw("the first frame", false);
     EXPECT_FALSE(Director::instance().render(frame)); // nothing changed
+    EXPECT_TRUE(Director::instance().getLastRedrawnRegions().empty());
+    EXPECT_TRUE(Director::instance().getLastRedrawnRegion().empty());
 
     std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"a moved",
