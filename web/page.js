@@ -27,6 +27,27 @@ const huemindPage = (() => {
   let activePointer = null; // the one pointer that is the game's touch
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
+  let workerRegistered = false;
+
+  // The game's code, compiled from the moment this script runs (index.html has asked for the
+  // file already), not only once huemind.js has arrived and run. The browser keeps the compiled
+  // code with the offline copy, so a later visit only loads it.
+  function compileGame() {
+    const url = 'huemind.wasm';
+    const whole = () => fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok)
+        throw new Error(`${url}: HTTP ${response.status}`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly !== 'object')
+      return Promise.reject(new Error('this browser has no WebAssembly'));
+    if (typeof WebAssembly.compileStreaming !== 'function')
+      return whole();
+    // A host that serves the file as another type than application/wasm refuses streaming.
+    return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(whole);
+  }
+  const gameCode = compileGame();
+  gameCode.catch(() => {}); // said by start(), when the game needs it
 
   // --- layout -----------------------------------------------------------------------------------
   // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
@@ -212,6 +233,7 @@ const huemindPage = (() => {
     }
     const idle = game._engine_idle_seconds();
     if (idle > 0) {
+      registerWorker();
       stopFrames();
       // A little early: the animation frame after the timer runs the due frame.
       if (Number.isFinite(idle))
@@ -283,6 +305,18 @@ const huemindPage = (() => {
   }
 
   // --- start ------------------------------------------------------------------------------------
+  // The offline copy: its install downloads every file again, so it waits until the game first
+  // stands still (or a few seconds), rather than compete with the first load.
+  function registerWorker() {
+    if (workerRegistered)
+      return;
+    workerRegistered = true;
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch((error) =>
+        console.warn('huemind: no offline copy:', error));
+    }
+  }
+
   function start() {
     // An error before the game runs (its package cannot be fetched, say) would leave a blank page.
     const early = (event) => fail(event.error || event.message);
@@ -300,6 +334,13 @@ const huemindPage = (() => {
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
+      // The code compiled above, instantiated with the module's imports.
+      instantiateWasm: (imports, receive) => {
+        gameCode.then((code) => WebAssembly.instantiate(code, imports)
+          .then((instance) => receive(instance, code)))
+          .catch(fail);
+        return {}; // the exports come through receive
+      },
     };
     if (typeof createEngineModule !== 'function') {
       fail('huemind.js did not load');
@@ -316,11 +357,12 @@ const huemindPage = (() => {
           startFrames();
       }
       markReady();
+      // A scripted page runs no frames of its own, so never stands still by them.
+      if (scripted)
+        registerWorker();
+      else
+        setTimeout(registerWorker, 5000);
     }, fail);
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch((error) =>
-        console.warn('huemind: no offline copy:', error));
-    }
   }
 
   function text(pointer) {
