@@ -28,6 +28,8 @@ const huemindPage = (() => {
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
   let workerRegistered = false;
+  // Milestones of the start in the page's performance timeline (bench/web_budgets.mjs reads them).
+  const milestone = (name) => performance.mark && performance.mark(`huemind:${name}`);
 
   // The game's code, compiled from the moment this script runs (index.html has asked for the
   // file already), not only once huemind.js has arrived and run. The browser keeps the compiled
@@ -47,7 +49,14 @@ const huemindPage = (() => {
     return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(whole);
   }
   const gameCode = compileGame();
-  gameCode.catch(() => {}); // said by start(), when the game needs it
+  gameCode.then(() => milestone('compiled'), () => {}); // a failure is said by start()
+  // The game's files, fetched at once too and handed to the module whole, so that they are in
+  // its file system before main runs. Without them (a failed fetch) the module fetches the file
+  // itself and says what went wrong.
+  const gameFiles = fetch('huemind.data', { credentials: 'same-origin' })
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .catch(() => null);
+  gameFiles.then(() => milestone('files'));
 
   // --- layout -----------------------------------------------------------------------------------
   // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
@@ -241,12 +250,20 @@ const huemindPage = (() => {
     }
   }
 
-  function startFrames() {
+  // `now`: the first frame runs at once instead of at the next display frame, and the one after
+  // it runs at that display frame.
+  function startFrames(now = false) {
     clearTimeout(wakeTimer);
     wakeTimer = 0;
     if (frameRequest || finished)
       return;
     nextFrameDue = 0;
+    if (now) {
+      onAnimationFrame(performance.now());
+      nextFrameDue = 0;
+      milestone('first-frame');
+      return;
+    }
     frameRequest = requestAnimationFrame(onAnimationFrame);
   }
 
@@ -334,6 +351,7 @@ const huemindPage = (() => {
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => fail(what),
+      onRuntimeInitialized: () => milestone('main'),
       // The code compiled above, instantiated with the module's imports.
       instantiateWasm: (imports, receive) => {
         gameCode.then((code) => WebAssembly.instantiate(code, imports)
@@ -346,7 +364,12 @@ const huemindPage = (() => {
       fail('huemind.js did not load');
       return;
     }
-    createEngineModule(settings).then((module) => {
+    gameFiles.then((files) => {
+      if (files)
+        settings.getPreloadedPackage = () => files;
+      return createEngineModule(settings);
+    }).then((module) => {
+      milestone('started');
       game = module;
       layout(); // the window may have changed while the game loaded
       if (!scripted && !finished) {
@@ -354,7 +377,7 @@ const huemindPage = (() => {
         if (document.visibilityState === 'hidden')
           game._engine_visibility(0);
         else
-          startFrames();
+          startFrames(true); // the loading screen at once; its decodes from the next frame
       }
       markReady();
       // A scripted page runs no frames of its own, so never stands still by them.
@@ -362,7 +385,7 @@ const huemindPage = (() => {
         registerWorker();
       else
         setTimeout(registerWorker, 5000);
-    }, fail);
+    }).catch(fail);
   }
 
   function text(pointer) {
