@@ -108,6 +108,29 @@ const huemindPage = (() => {
     context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
   }
 
+  // --- the game's log ---------------------------------------------------------------------------
+  // Routine lines go to the console together: a frame that drops a figure writes a line for each
+  // of its pieces, hundreds at once, and every console call costs far more than its text. They
+  // go out at the end of the frame (or of whatever else made them), and before any warning, so
+  // the console keeps their order.
+  let routineLines = [];
+  function flushLines() {
+    if (!routineLines.length)
+      return;
+    const lines = routineLines;
+    routineLines = [];
+    console.log(lines.join('\n'));
+  }
+  function printLine(text) {
+    if (!routineLines.length)
+      queueMicrotask(flushLines);
+    routineLines.push(text);
+  }
+  function printWarning(text) {
+    flushLines();
+    console.warn(text);
+  }
+
   // --- input ------------------------------------------------------------------------------------
   function surfacePoint(event) {
     const rect = canvas.getBoundingClientRect();
@@ -236,7 +259,9 @@ const huemindPage = (() => {
       return;
     nextFrameDue += interval;
     ++framesRun;
-    if (!game._engine_frame()) {
+    const running = game._engine_frame();
+    flushLines();
+    if (!running) {
       end();
       return;
     }
@@ -348,8 +373,8 @@ const huemindPage = (() => {
       engineWake: () => wake(),
       enginePackageBroken: packageBroken,
       engineSpeak: speak,
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      print: printLine,
+      printErr: printWarning,
       onAbort: (what) => fail(what),
       onRuntimeInitialized: () => milestone('main'),
       // The code compiled above, instantiated with the module's imports.

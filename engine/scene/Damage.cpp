@@ -50,6 +50,20 @@ PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect innerBox(const Affine& canvasFromNode, Rect local) {
+    if (local.size.width <= 0 || local.size.height <= 0 || canvasFromNode.b != 0 ||
+        canvasFromNode.c != 0)
+        return {};
+    Vec2 p = canvasFromNode.apply(local.origin);
+    Vec2 q = canvasFromNode.apply({local.maxX(), local.maxY()});
+    const float x0 = std::ceil(std::min(p.x, q.x)) + 1, x1 = std::floor(std::max(p.x, q.x)) - 1;
+    const float y0 = std::ceil(std::min(p.y, q.y)) + 1, y1 = std::floor(std::max(p.y, q.y)) - 1;
+    if (!(x0 < x1 && y0 < y1) || !(x0 > -1e7f && x1 < 1e7f && y0 > -1e7f && y1 < 1e7f))
+        return {};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
+}
+
 void Tracker::clear() {
     everything_ = false;
     nodes_.clear();

@@ -27,6 +27,7 @@ struct Drawn {
     std::array<PixelRect, kMostDrawnAreas> areas{};
     int areaCount = 0;
     Affine canvasFromNode; // where its reported parts land
+    PixelRect opaque;      // canvas pixels that its own drawing makes opaque (Node::opaqueArea)
 
     bool sameAreas(const Drawn& other) const;
 };
@@ -70,6 +71,10 @@ private:
 
 // The canvas pixels a node-space rectangle can touch, with a pixel to spare for filtering.
 PixelRect canvasBox(const Affine& canvasFromNode, Rect local);
+
+// The canvas pixels wholly inside a node-space rectangle, less a pixel along each edge (where
+// coverage and filtering may soften it); empty unless the transform keeps the axes.
+PixelRect innerBox(const Affine& canvasFromNode, Rect local);
 
 // Merges rectangles that overlap or nearly touch until none are left to merge; the result holds
 // every pixel of the input. Kept separate when redrawing their union would cost clearly more.

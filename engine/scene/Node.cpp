@@ -391,7 +391,15 @@ void Node::visit(DrawContext& context, const Affine& parentWorld) {
     if (!visible_)
         return;
     Affine world = parentWorld * nodeToParentTransform();
-    inDrawOrder([&](Node& child) { child.visit(context, world); }, [&] { draw(context, world); });
+    inDrawOrder([&](Node& child) { child.visit(context, world); },
+                [&] {
+                    if (context.drawFrom != 0) {
+                        if (context.drawFrom != serial_)
+                            return;
+                        context.drawFrom = 0;
+                    }
+                    draw(context, world);
+                });
 }
 
 void Node::draw(DrawContext&, const Affine&) {}
@@ -423,6 +431,9 @@ void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) 
                         drawn.areas[drawn.areaCount++] = box;
                         drawn.box = geometry::unite(drawn.box, box);
                     }
+                    // A part drawn by its owner is not visited in this order: never a cover.
+                    if (!drawnBy_)
+                        drawn.opaque = damage::innerBox(canvasFromNode, opaqueArea());
                     list.push_back(drawn);
                 });
 }

@@ -1,6 +1,7 @@
 // Redrawing only what changed must give the very pixels a full redraw gives.
 
 #include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -67,6 +68,8 @@ TEST_F(DamageTest, EveryKindOfChangeRedrawsToTheSamePixels) {
     frames(1);
     expectSameAsFullRedraw("the first frame", false);
     EXPECT_FALSE(Director::instance().render(frame)); // nothing changed
+    EXPECT_TRUE(Director::instance().getLastRedrawnRegions().empty());
+    EXPECT_TRUE(Director::instance().getLastRedrawnRegion().empty());
 
     std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"a moved",
@@ -384,6 +387,75 @@ TEST_F(DamageTest, TrimmedFrameActsAsItsWholeFrame) {
     for (auto& [what, change] : steps) {
         change();
         frames(1);
+        expectSameAsFullRedraw(what);
+    }
+}
+
+// A dialog's panel popping in over a veil: where its centre is opaque the director draws it without
+// what lies below, and every frame is still the full redraw's, whatever hides or shows through.
+TEST_F(DamageTest, OpaquePanelRedrawsToTheSamePixelsOverWhatItHides) {
+    Image panel(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool rim = x < 10 || x >= 20 || y < 10 || y >= 20;
+            const auto a = static_cast<uint8_t>(rim ? 120 : 255);
+            setPixel(panel, x, y, {static_cast<uint8_t>(a * x * 8 / 255), 90, a, a});
+        }
+    const std::string panelFile = saveImage("panel.png", panel);
+    const std::string blue = solidImage("blue.png", 40, 40, {49, 197, 250, 255});
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    Sprite* below = Sprite::create(blue);
+    below->setPosition({480, 320});
+    scene->addChild(below);
+    scene->addChild(ColorLayer::create({0, 0, 0, 128}));
+    NineSliceSprite* dialog = NineSliceSprite::create(panelFile);
+    ASSERT_TRUE(dialog);
+    dialog->setContentSize({300, 200});
+    dialog->setPosition({480.3f, 320.6f});
+    scene->addChild(dialog);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+
+    auto opaqueBox = [&] {
+        damage::DrawList drawn;
+        scene->collectDrawn(drawn, Affine{1, 0, 0, -1, 0, 640});
+        for (const damage::Drawn& d : drawn)
+            if (d.serial == dialog->serial())
+                return d.opaque;
+        return PixelRect{};
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"grown", [&] { dialog->setScale(0.4f); }},
+        {"past its size", [&] { dialog->setScale(1.05f); }},
+        {"shrunk back", [&] { dialog->setScale(0.95f); }},
+        {"what it hides changed",
+         [&] {
+             below->setColor({200, 10, 10});
+         }},
+        {"tinted",
+         [&] {
+             dialog->setColor({120, 250, 30});
+         }},
+        {"moved",
+         [&] {
+             dialog->setPosition({470.5f, 300.25f});
+         }},
+    };
+    for (auto& [what, change] : steps) {
+        change();
+        frames(1);
+        EXPECT_FALSE(opaqueBox().empty()) << what;
+        expectSameAsFullRedraw(what);
+    }
+    // Seen through, or turned: nothing is taken as hidden.
+    const std::vector<std::pair<std::string, std::function<void()>>> open = {
+        {"translucent", [&] { dialog->setOpacity(200); }},
+        {"opaque and turned", [&] { dialog->setOpacity(255), dialog->setRotation(10); }},
+    };
+    for (auto& [what, change] : open) {
+        change();
+        frames(1);
+        EXPECT_TRUE(opaqueBox().empty()) << what;
         expectSameAsFullRedraw(what);
     }
 }
