@@ -259,6 +259,19 @@ bool Director::render(Image& frame) {
     std::vector<PixelRect> regions;
     if (transitioning && drawTransitionOver(frame, *transition, sameFrame, regions)) {
         damage.clear();
+    } else if (sameFrame && drawnValid_ && !transitioning && outgoingParts_.empty() &&
+               damage.onlyAddedOnTop(drawn_, now)) {
+        // What was drawn stays as it is: the new nodes are drawn over it, within their boxes.
+        PixelRect added;
+        for (std::size_t i = drawn_.size(); i < now.size(); ++i)
+            added = geometry::unite(added, now[i].box);
+        added = geometry::intersect(added, whole);
+        damage.clear();
+        regions.clear();
+        if (!added.empty()) {
+            regions.push_back(added);
+            drawScene(frame, added, now[drawn_.size()].serial);
+        }
     } else {
         regions = {whole};
         if (sameFrame && drawnValid_ && !transitioning) {
@@ -272,7 +285,7 @@ bool Director::render(Image& frame) {
         }
         // Each rectangle is redrawn from its clear up, so overlaps would only cost time.
         for (const PixelRect& region : regions)
-            drawScene(frame, region);
+            drawRegion(frame, region, now);
     }
     redrawn_ = damage::unionOf(regions);
     redrawnRegions_ = std::move(regions);
@@ -303,17 +316,47 @@ void Director::renderAll(Image& frame) const {
     drawScene(frame, {0, 0, frame.width, frame.height});
 }
 
-void Director::drawScene(Image& frame, PixelRect region) const {
+void Director::drawScene(Image& frame, PixelRect region, uint64_t drawFrom) const {
     Canvas canvas(frame);
     canvas.setClip(region);
     Scene* scene = getRunningScene();
     ScenePlacement at = ScenePlacement::of(scene, resolution());
     // Dropped under an opaque background layer that covers the region.
-    canvas.clearLazily(at.fitted ? backgroundOf(*scene) : Color4B{0, 0, 0, 255});
+    if (drawFrom == 0)
+        canvas.clearLazily(at.fitted ? backgroundOf(*scene) : Color4B{0, 0, 0, 255});
     if (scene) {
-        DrawContext context{canvas, at.canvasFromDesign(frame.height)};
+        DrawContext context{canvas, at.canvasFromDesign(frame.height), drawFrom};
         scene->visit(context, Affine::identity());
     }
+}
+
+void Director::drawRegion(Image& frame, PixelRect region, const damage::DrawList& drawn) const {
+    auto area = [](PixelRect r) { return static_cast<int64_t>(r.width) * r.height; };
+    // The node opaque over most of the region (the later one of two alike: it hides more).
+    PixelRect cover;
+    uint64_t coverNode = 0;
+    for (const damage::Drawn& d : drawn) {
+        PixelRect part = geometry::intersect(d.opaque, region);
+        if (!part.empty() && area(part) >= area(cover)) {
+            cover = part;
+            coverNode = d.serial;
+        }
+    }
+    // Below a quarter the split costs more draws than it saves.
+    if (coverNode == 0 || area(cover) * 4 < area(region)) {
+        drawScene(frame, region);
+        return;
+    }
+    const int right = region.x + region.width, bottom = region.y + region.height;
+    const int coverRight = cover.x + cover.width, coverBottom = cover.y + cover.height;
+    const PixelRect around[] = {{region.x, region.y, region.width, cover.y - region.y},
+                                {region.x, coverBottom, region.width, bottom - coverBottom},
+                                {region.x, cover.y, cover.x - region.x, cover.height},
+                                {coverRight, cover.y, right - coverRight, cover.height}};
+    for (const PixelRect& part : around)
+        if (!part.empty())
+            drawScene(frame, part);
+    drawScene(frame, cover, coverNode);
 }
 
 bool Director::drawTransitionOver(Image& frame, TransitionScene& transition, bool sameFrame,

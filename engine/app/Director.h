@@ -137,7 +137,12 @@ private:
     // scene just run, otherwise the transition in progress completed and the touch cancelled.
     // True when the caller goes on to change the stack.
     bool startSceneChange(Scene* scene, const char* change);
-    void drawScene(Image& frame, PixelRect region) const;
+    // Draws the running scene within `region`, from its clear up; from the node `drawFrom` up
+    // (and without the clear) when that node's drawing hides everything before it there.
+    void drawScene(Image& frame, PixelRect region, uint64_t drawFrom = 0) const;
+    // drawScene, but where a node of `drawn` is opaque over much of the region, that part is
+    // drawn from the node up.
+    void drawRegion(Image& frame, PixelRect region, const damage::DrawList& drawn) const;
     // Draws the running transition over the frame drawn last, when that is the transition's own
     // or its outgoing scene's, redrawing only what the sweep passed and what either scene changed
     // since (TransitionScene::drawSince); false when the frame must be drawn whole.

@@ -50,6 +50,20 @@ PixelRect canvasBox(const Affine& canvasFromNode, Rect local) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect innerBox(const Affine& canvasFromNode, Rect local) {
+    if (local.size.width <= 0 || local.size.height <= 0 || canvasFromNode.b != 0 ||
+        canvasFromNode.c != 0)
+        return {};
+    Vec2 p = canvasFromNode.apply(local.origin);
+    Vec2 q = canvasFromNode.apply({local.maxX(), local.maxY()});
+    const float x0 = std::ceil(std::min(p.x, q.x)) + 1, x1 = std::floor(std::max(p.x, q.x)) - 1;
+    const float y0 = std::ceil(std::min(p.y, q.y)) + 1, y1 = std::floor(std::max(p.y, q.y)) - 1;
+    if (!(x0 < x1 && y0 < y1) || !(x0 > -1e7f && x1 < 1e7f && y0 > -1e7f && y1 < 1e7f))
+        return {};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
+}
+
 void Tracker::clear() {
     everything_ = false;
     nodes_.clear();
@@ -166,6 +180,23 @@ std::vector<PixelRect> Tracker::regionsBetween(const DrawList& before, const Dra
     for (auto& [serial, was] : old)
         addAreas(*was.drawn); // left the screen
     return mergeNearby(std::move(boxes));
+}
+
+bool Tracker::onlyAddedOnTop(const DrawList& before, const DrawList& after) const {
+    if (everything_ || after.size() <= before.size())
+        return false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Drawn &was = before[i], &now = after[i];
+        // A change reported for a node that draws nothing itself (a parent given a child)
+        // changes no pixel; its children tell their own changes, as regionsBetween takes them.
+        const bool reported = nodes_.count(now.serial) != 0 ||
+                              std::any_of(parts_.begin(), parts_.end(), [&](const auto& part) {
+                                  return part.first == now.serial;
+                              });
+        if (was.serial != now.serial || !was.sameAreas(now) || (reported && now.areaCount > 0))
+            return false;
+    }
+    return true;
 }
 
 std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawList& after,

@@ -27,6 +27,7 @@ struct Drawn {
     std::array<PixelRect, kMostDrawnAreas> areas{};
     int areaCount = 0;
     Affine canvasFromNode; // where its reported parts land
+    PixelRect opaque;      // canvas pixels that its own drawing makes opaque (Node::opaqueArea)
 
     bool sameAreas(const Drawn& other) const;
 };
@@ -55,6 +56,9 @@ public:
     // The same without consuming the changes (for two lists drawn into one frame).
     std::vector<PixelRect> regionsBetween(const DrawList& before, const DrawList& after,
                                           PixelRect canvas) const;
+    // Whether `after` is `before`, unchanged and in the same order, followed by more nodes (a
+    // dialog opened on top): the frame `before` made then needs only those drawn over it.
+    bool onlyAddedOnTop(const DrawList& before, const DrawList& after) const;
     // The same as one rectangle, the union of those (for callers that redraw one region).
     std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
                                         PixelRect canvas);
@@ -70,6 +74,10 @@ private:
 
 // The canvas pixels a node-space rectangle can touch, with a pixel to spare for filtering.
 PixelRect canvasBox(const Affine& canvasFromNode, Rect local);
+
+// The canvas pixels wholly inside a node-space rectangle, less a pixel along each edge (where
+// coverage and filtering may soften it); empty unless the transform keeps the axes.
+PixelRect innerBox(const Affine& canvasFromNode, Rect local);
 
 // Merges rectangles that overlap or nearly touch until none are left to merge; the result holds
 // every pixel of the input. Kept separate when redrawing their union would cost clearly more.

@@ -75,6 +75,35 @@ void bandLengths(int near, int far, int source, float target, float out[3]) {
 
 } // namespace
 
+Rect NineSliceSprite::opaqueArea() const {
+    // A packed picture would be restored just to look (it is, by its first draw).
+    if (!texture_ || texture_->packed() || rect_.empty() || getOpacity() != 255)
+        return {};
+    Size size = getContentSize();
+    Slices s = slices();
+    const int centreW = rect_.width - s.left - s.right, centreH = rect_.height - s.top - s.bottom;
+    if (size.width <= 0 || size.height <= 0 || centreW <= 0 || centreH <= 0)
+        return {};
+    float dstW[3], dstH[3];
+    bandLengths(s.left, s.right, rect_.width, size.width, dstW);
+    bandLengths(s.top, s.bottom, rect_.height, size.height, dstH);
+    if (dstW[1] <= 0 || dstH[1] <= 0)
+        return {};
+    const Image& image = texture_->image();
+    const PixelRect centre{rect_.x + s.left, rect_.y + s.top, centreW, centreH};
+    if (centre.x < 0 || centre.y < 0 || centre.x + centre.width > image.width ||
+        centre.y + centre.height > image.height)
+        return {};
+    for (int y = centre.y; y < centre.y + centre.height; ++y) {
+        const uint8_t* row = image.row(y) + static_cast<std::size_t>(centre.x) * 4;
+        for (int x = 0; x < centre.width; ++x)
+            if (row[x * 4 + 3] != 255)
+                return {};
+    }
+    // Where draw puts the centre: rows are taken from the top down.
+    return {dstW[0], size.height - dstH[0] - dstH[1], dstW[1], dstH[1]};
+}
+
 void NineSliceSprite::draw(DrawContext& context, const Affine& world) {
     if (!texture_ || rect_.empty() || getOpacity() == 0)
         return;

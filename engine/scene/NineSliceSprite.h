@@ -28,6 +28,8 @@ public:
     int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const override {
         return Node::drawnAreas(out);
     }
+    // The stretched centre, when its source pixels are all opaque and so is the sprite.
+    Rect opaqueArea() const override;
 
 protected:
     NineSliceSprite() = default;

@@ -94,7 +94,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrival_ = Stage::current().nextArrival();
     children_.emplace_back(child);
     childrenSorted_ = false;
-    markDirty();
+    // The child's drawing is what changes; this node's own stays as it was (a veil that gets a
+    // panel is not redrawn under all of it).
+    child->markDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -111,7 +113,7 @@ void Node::removeChild(Node* child, bool cleanup) {
         child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), keep));
-    markDirty();
+    child->markDirty(); // where it was drawn; this node's own drawing stays
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -391,7 +393,15 @@ void Node::visit(DrawContext& context, const Affine& parentWorld) {
     if (!visible_)
         return;
     Affine world = parentWorld * nodeToParentTransform();
-    inDrawOrder([&](Node& child) { child.visit(context, world); }, [&] { draw(context, world); });
+    inDrawOrder([&](Node& child) { child.visit(context, world); },
+                [&] {
+                    if (context.drawFrom != 0) {
+                        if (context.drawFrom != serial_)
+                            return;
+                        context.drawFrom = 0;
+                    }
+                    draw(context, world);
+                });
 }
 
 void Node::draw(DrawContext&, const Affine&) {}
@@ -423,6 +433,9 @@ void Node::collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) 
                         drawn.areas[drawn.areaCount++] = box;
                         drawn.box = geometry::unite(drawn.box, box);
                     }
+                    // A part drawn by its owner is not visited in this order: never a cover.
+                    if (!drawnBy_)
+                        drawn.opaque = damage::innerBox(canvasFromNode, opaqueArea());
                     list.push_back(drawn);
                 });
 }

@@ -25,6 +25,9 @@ class Canvas;
 struct DrawContext {
     Canvas& canvas;
     Affine canvasFromDesign;
+    // While not 0, visit draws nothing until it reaches the node with this serial, which then
+    // draws, as does everything after it (the director's redraw under an opaque node).
+    uint64_t drawFrom = 0;
 };
 
 class Node : public Ref {
@@ -149,6 +152,10 @@ public:
     // The same region as up to damage::kMostDrawnAreas node-space boxes that may overlap; the
     // default is drawnBounds() alone. Returns how many were written.
     virtual int drawnAreas(std::array<Rect, damage::kMostDrawnAreas>& out) const;
+    // A node-space rectangle in which every pixel this node draws itself is opaque, whatever
+    // lies below; empty (the default) when none is known. What is drawn before the node does
+    // not show there, so the director need not draw it.
+    virtual Rect opaqueArea() const { return {}; }
     // Lists this subtree as visit would draw it, with each node's canvas box, so the director
     // can tell which region of the frame changed.
     void collectDrawn(damage::DrawList& list, const Affine& canvasFromParent) const;

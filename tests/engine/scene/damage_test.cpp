@@ -1,6 +1,7 @@
 // Redrawing only what changed must give the very pixels a full redraw gives.
 
 #include "engine/scene/Label.h"
+#include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -88,6 +89,7 @@ TEST_F(DamageTest, EveryKindOfChangeRedrawsToTheSamePixels) {
         {"the button released", [&] { item->unselected(); }},
         {"a child removed", [&] { child->removeFromParent(); }},
         {"a node added", [&] { scene->addChild(Sprite::create(red), 5); }},
+        {"b given a child beneath it", [&] { b->addChild(Sprite::create(red), -1); }},
         {"a sprite's frame changed",
          [&] { b->setSpriteFrame(Sprite::create(red)->getSpriteFrame()); }},
         {"the parent moved",
@@ -387,5 +389,145 @@ TEST_F(DamageTest, TrimmedFrameActsAsItsWholeFrame) {
         change();
         frames(1);
         expectSameAsFullRedraw(what);
+    }
+}
+
+// A dialog's panel popping in over a veil: where its centre is opaque the director draws it without
+// what lies below, and every frame is still the full redraw's, whatever hides or shows through.
+TEST_F(DamageTest, OpaquePanelRedrawsToTheSamePixelsOverWhatItHides) {
+    Image panel(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool rim = x < 10 || x >= 20 || y < 10 || y >= 20;
+            const auto a = static_cast<uint8_t>(rim ? 120 : 255);
+            setPixel(panel, x, y, {static_cast<uint8_t>(a * x * 8 / 255), 90, a, a});
+        }
+    const std::string panelFile = saveImage("panel.png", panel);
+    const std::string blue = solidImage("blue.png", 40, 40, {49, 197, 250, 255});
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    Sprite* below = Sprite::create(blue);
+    below->setPosition({480, 320});
+    scene->addChild(below);
+    scene->addChild(ColorLayer::create({0, 0, 0, 128}));
+    NineSliceSprite* dialog = NineSliceSprite::create(panelFile);
+    ASSERT_TRUE(dialog);
+    dialog->setContentSize({300, 200});
+    dialog->setPosition({480.3f, 320.6f});
+    scene->addChild(dialog);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+
+    auto opaqueBox = [&] {
+        damage::DrawList drawn;
+        scene->collectDrawn(drawn, Affine{1, 0, 0, -1, 0, 640});
+        for (const damage::Drawn& d : drawn)
+            if (d.serial == dialog->serial())
+                return d.opaque;
+        return PixelRect{};
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"grown", [&] { dialog->setScale(0.4f); }},
+        {"past its size", [&] { dialog->setScale(1.05f); }},
+        {"shrunk back", [&] { dialog->setScale(0.95f); }},
+        {"what it hides changed",
+         [&] {
+             below->setColor({200, 10, 10});
+         }},
+        {"tinted",
+         [&] {
+             dialog->setColor({120, 250, 30});
+         }},
+        {"moved",
+         [&] {
+             dialog->setPosition({470.5f, 300.25f});
+         }},
+    };
+    for (auto& [what, change] : steps) {
+        change();
+        frames(1);
+        EXPECT_FALSE(opaqueBox().empty()) << what;
+        expectSameAsFullRedraw(what);
+    }
+    // Seen through, or turned: nothing is taken as hidden.
+    const std::vector<std::pair<std::string, std::function<void()>>> open = {
+        {"translucent", [&] { dialog->setOpacity(200); }},
+        {"opaque and turned", [&] { dialog->setOpacity(255), dialog->setRotation(10); }},
+    };
+    for (auto& [what, change] : open) {
+        change();
+        frames(1);
+        EXPECT_TRUE(opaqueBox().empty()) << what;
+        expectSameAsFullRedraw(what);
+    }
+}
+
+namespace {
+// Counts its draws, so a test can tell whether a redraw reached it.
+class CountedSprite : public Sprite {
+public:
+    static CountedSprite* create(const std::string& file) {
+        return createAutoreleased(new CountedSprite,
+                                  [&](CountedSprite& s) { return s.initWithFile(file); });
+    }
+    void draw(DrawContext& context, const Affine& world) override {
+        ++draws;
+        Sprite::draw(context, world);
+    }
+    int draws = 0;
+};
+} // namespace
+
+// Nodes added on top of an unchanged screen (a dialog and its veil) are drawn over the frame as
+// it is; any other change beside them redraws as before. Every frame is the full redraw's.
+TEST_F(DamageTest, NodesAddedOnTopAreDrawnOverTheFrame) {
+    const std::string blue = solidImage("blue.png", 40, 40, {49, 197, 250, 255});
+    const std::string red = solidImage("red.png", 30, 20, {250, 90, 90, 200});
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    CountedSprite* below = CountedSprite::create(blue);
+    ASSERT_TRUE(below);
+    below->setPosition({300.5f, 200.25f});
+    scene->addChild(below, 1);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+
+    struct Step {
+        std::string what;
+        std::function<void()> change;
+        bool belowRedrawn;
+    };
+    const std::vector<Step> steps = {
+        {"a veil and a panel on top",
+         [&] {
+             Node* dialog = ColorLayer::create({0, 0, 0, 128});
+             Sprite* panel = Sprite::create(red);
+             panel->setPosition({310, 205});
+             panel->setScale(2.5f);
+             dialog->addChild(panel);
+             scene->addChild(dialog, 5);
+         },
+         false},
+        {"a piece on top while the one below moved",
+         [&] {
+             below->setPosition({320, 190});
+             Sprite* piece = Sprite::create(red);
+             piece->setPosition({330, 200});
+             scene->addChild(piece, 6);
+         },
+         true},
+        {"a piece beneath the others",
+         [&] {
+             Sprite* piece = Sprite::create(red);
+             piece->setPosition({318, 188});
+             scene->addChild(piece, 0);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        const int before = below->draws;
+        step.change();
+        frames(1);
+        expectSameAsFullRedraw(step.what, false);
+        // renderAll in the check drew it once more.
+        EXPECT_EQ(below->draws - before - 1 > 0, step.belowRedrawn) << step.what;
     }
 }
