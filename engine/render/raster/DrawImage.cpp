@@ -94,6 +94,8 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
             clear->fill(target, y + offsetY);
         if (y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow)
             raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
+        if (y + raster::kPageAheadRows >= readY0 && y + raster::kPageAheadRows < endRow)
+            raster::touchRowPages(s.window, y + raster::kPageAheadRows, readX0, readX1);
         if (!s.tiles) {
             copy(y, from, to);
             continue;
@@ -296,15 +298,25 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
         if (clear)
             clear->fill(target, y);
         uint8_t* dstRow = target.row(y) + static_cast<std::size_t>(area.x) * 4;
-        if (t.yFromX == 0 && y + raster::kPrefetchRows < area.y + area.height) {
+        if (t.yFromX == 0) {
             // A flip reads one source row a canvas row: asked for ahead, as for drawCopy.
-            const int aheadY = sy + raster::kPrefetchRows * t.yFromY;
             const int lo = t.xFromX > 0 ? sx : sx - area.width + 1;
-            if (!s.tiles)
-                raster::prefetchRow(w, aheadY, lo, lo + area.width);
-            else if (aheadY >= s.tiles->boxY0 && aheadY < s.tiles->boxY1)
-                raster::prefetchRow(w, aheadY, std::max(lo, s.tiles->boxX0),
-                                    std::min(lo + area.width, s.tiles->boxX1));
+            int readX0 = lo, readX1 = lo + area.width, readY0 = w.y0, readY1 = w.y1;
+            if (s.tiles) {
+                readX0 = std::max(lo, s.tiles->boxX0);
+                readX1 = std::min(lo + area.width, s.tiles->boxX1);
+                readY0 = s.tiles->boxY0;
+                readY1 = s.tiles->boxY1;
+            }
+            auto rowAhead = [&](int rows, int& at) {
+                at = sy + rows * t.yFromY;
+                return y + rows < area.y + area.height && at >= readY0 && at < readY1;
+            };
+            int at;
+            if (rowAhead(raster::kPrefetchRows, at))
+                raster::prefetchRow(w, at, readX0, readX1);
+            if (rowAhead(raster::kPageAheadRows, at))
+                raster::touchRowPages(w, at, readX0, readX1);
         }
         auto draw = [&](int from, int to) {
             const int n = to - from;
