@@ -259,6 +259,19 @@ bool Director::render(Image& frame) {
     std::vector<PixelRect> regions;
     if (transitioning && drawTransitionOver(frame, *transition, sameFrame, regions)) {
         damage.clear();
+    } else if (sameFrame && drawnValid_ && !transitioning && outgoingParts_.empty() &&
+               damage.onlyAddedOnTop(drawn_, now)) {
+        // What was drawn stays as it is: the new nodes are drawn over it, within their boxes.
+        PixelRect added;
+        for (std::size_t i = drawn_.size(); i < now.size(); ++i)
+            added = geometry::unite(added, now[i].box);
+        added = geometry::intersect(added, whole);
+        damage.clear();
+        regions.clear();
+        if (!added.empty()) {
+            regions.push_back(added);
+            drawScene(frame, added, now[drawn_.size()].serial);
+        }
     } else {
         regions = {whole};
         if (sameFrame && drawnValid_ && !transitioning) {

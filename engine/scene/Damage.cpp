@@ -182,6 +182,23 @@ std::vector<PixelRect> Tracker::regionsBetween(const DrawList& before, const Dra
     return mergeNearby(std::move(boxes));
 }
 
+bool Tracker::onlyAddedOnTop(const DrawList& before, const DrawList& after) const {
+    if (everything_ || after.size() <= before.size())
+        return false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const Drawn &was = before[i], &now = after[i];
+        // A change reported for a node that draws nothing itself (a parent given a child)
+        // changes no pixel; its children tell their own changes, as regionsBetween takes them.
+        const bool reported = nodes_.count(now.serial) != 0 ||
+                              std::any_of(parts_.begin(), parts_.end(), [&](const auto& part) {
+                                  return part.first == now.serial;
+                              });
+        if (was.serial != now.serial || !was.sameAreas(now) || (reported && now.areaCount > 0))
+            return false;
+    }
+    return true;
+}
+
 std::optional<PixelRect> Tracker::takeRegion(const DrawList& before, const DrawList& after,
                                              PixelRect canvas) {
     PixelRect all = unionOf(takeRegions(before, after, canvas));

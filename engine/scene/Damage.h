@@ -56,6 +56,9 @@ public:
     // The same without consuming the changes (for two lists drawn into one frame).
     std::vector<PixelRect> regionsBetween(const DrawList& before, const DrawList& after,
                                           PixelRect canvas) const;
+    // Whether `after` is `before`, unchanged and in the same order, followed by more nodes (a
+    // dialog opened on top): the frame `before` made then needs only those drawn over it.
+    bool onlyAddedOnTop(const DrawList& before, const DrawList& after) const;
     // The same as one rectangle, the union of those (for callers that redraw one region).
     std::optional<PixelRect> takeRegion(const DrawList& before, const DrawList& after,
                                         PixelRect canvas);

@@ -94,7 +94,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrival_ = Stage::current().nextArrival();
     children_.emplace_back(child);
     childrenSorted_ = false;
-    markDirty();
+    // The child's drawing is what changes; this node's own stays as it was (a veil that gets a
+    // panel is not redrawn under all of it).
+    child->markDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -111,7 +113,7 @@ void Node::removeChild(Node* child, bool cleanup) {
         child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), keep));
-    markDirty();
+    child->markDirty(); // where it was drawn; this node's own drawing stays
 }
 
 void Node::removeFromParent(bool cleanup) {

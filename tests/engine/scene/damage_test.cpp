@@ -89,6 +89,7 @@ TEST_F(DamageTest, EveryKindOfChangeRedrawsToTheSamePixels) {
         {"the button released", [&] { item->unselected(); }},
         {"a child removed", [&] { child->removeFromParent(); }},
         {"a node added", [&] { scene->addChild(Sprite::create(red), 5); }},
+        {"b given a child beneath it", [&] { b->addChild(Sprite::create(red), -1); }},
         {"a sprite's frame changed",
          [&] { b->setSpriteFrame(Sprite::create(red)->getSpriteFrame()); }},
         {"the parent moved",
@@ -457,5 +458,76 @@ TEST_F(DamageTest, OpaquePanelRedrawsToTheSamePixelsOverWhatItHides) {
         frames(1);
         EXPECT_TRUE(opaqueBox().empty()) << what;
         expectSameAsFullRedraw(what);
+    }
+}
+
+namespace {
+// Counts its draws, so a test can tell whether a redraw reached it.
+class CountedSprite : public Sprite {
+public:
+    static CountedSprite* create(const std::string& file) {
+        return createAutoreleased(new CountedSprite,
+                                  [&](CountedSprite& s) { return s.initWithFile(file); });
+    }
+    void draw(DrawContext& context, const Affine& world) override {
+        ++draws;
+        Sprite::draw(context, world);
+    }
+    int draws = 0;
+};
+} // namespace
+
+// Nodes added on top of an unchanged screen (a dialog and its veil) are drawn over the frame as
+// it is; any other change beside them redraws as before. Every frame is the full redraw's.
+TEST_F(DamageTest, NodesAddedOnTopAreDrawnOverTheFrame) {
+    const std::string blue = solidImage("blue.png", 40, 40, {49, 197, 250, 255});
+    const std::string red = solidImage("red.png", 30, 20, {250, 90, 90, 200});
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    CountedSprite* below = CountedSprite::create(blue);
+    ASSERT_TRUE(below);
+    below->setPosition({300.5f, 200.25f});
+    scene->addChild(below, 1);
+    frames(1);
+    expectSameAsFullRedraw("the first frame", false);
+
+    struct Step {
+        std::string what;
+        std::function<void()> change;
+        bool belowRedrawn;
+    };
+    const std::vector<Step> steps = {
+        {"a veil and a panel on top",
+         [&] {
+             Node* dialog = ColorLayer::create({0, 0, 0, 128});
+             Sprite* panel = Sprite::create(red);
+             panel->setPosition({310, 205});
+             panel->setScale(2.5f);
+             dialog->addChild(panel);
+             scene->addChild(dialog, 5);
+         },
+         false},
+        {"a piece on top while the one below moved",
+         [&] {
+             below->setPosition({320, 190});
+             Sprite* piece = Sprite::create(red);
+             piece->setPosition({330, 200});
+             scene->addChild(piece, 6);
+         },
+         true},
+        {"a piece beneath the others",
+         [&] {
+             Sprite* piece = Sprite::create(red);
+             piece->setPosition({318, 188});
+             scene->addChild(piece, 0);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        const int before = below->draws;
+        step.change();
+        frames(1);
+        expectSameAsFullRedraw(step.what, false);
+        // renderAll in the check drew it once more.
+        EXPECT_EQ(below->draws - before - 1 > 0, step.belowRedrawn) << step.what;
     }
 }
