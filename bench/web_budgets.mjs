@@ -2,7 +2,8 @@
 //   node bench/web_budgets.mjs [download|load|frames]
 // (after `bash scripts/test.sh`, or the default and web builds)
 // - everything the page downloads, gzipped;
-// - load to an interactive start menu on localhost, cold (nothing cached) and warm (service worker);
+// - load to an interactive start menu on localhost, cold (nothing cached) and warm (service worker),
+//   and where the time goes;
 // - a full redraw of the busiest challenge frame in wasm and natively, in the same run;
 // - wasm memory after a full challenge run.
 // The challenge is played once natively through the script interface, reading dumps as a player
@@ -22,8 +23,12 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // --- download size ------------------------------------------------------------------------------
 function downloadSize() {
+  // The worker's list of the build's files ("./" is index.html again), and the worker itself.
   const worker = readFileSync(path.join(web.site, 'sw.js'), 'utf8');
-  const files = [...worker.matchAll(/"\.\/([^"]+)"/g)].map((m) => m[1]).concat(['sw.js']);
+  const listed = [...worker.matchAll(/url: ['"]\.\/([^'"]+)['"]/g)].map((m) => m[1]);
+  if (!listed.includes('huemind.wasm') || !listed.includes('huemind.data'))
+    throw new Error(`cannot read the list of files in ${path.join(web.site, 'sw.js')}`);
+  const files = [...new Set(listed.filter((file) => file !== ''))].concat(['sw.js']);
   let raw = 0, gzipped = 0;
   for (const file of files) {
     const bytes = readFileSync(path.join(web.site, file));
@@ -35,12 +40,18 @@ function downloadSize() {
 
 // --- load times ---------------------------------------------------------------------------------
 // Milliseconds from the navigation's start to the first display frame showing the start menu
-// without a transition (its buttons take touches from then on).
+// without a transition (its buttons take touches from then on), with where the time went: the
+// files' arrival (resource timing), the page's milestones (web/page.js marks them: the code
+// compiled, the game's files fetched, main begun and returned, the first frame), and what the
+// game shows at each display frame (its first frame seen, the wipe into the start menu begun).
 async function loadToStartMenu(page) {
   await page.addInitScript(() => {
     const check = () => {
       try {
         const state = JSON.parse(window.huemind.dump());
+        window.__firstDumpAt ??= performance.now();
+        if (state.stack[0] === 'StartScene' || state.transitioning)
+          window.__wipeAt ??= performance.now();
         if (state.stack[0] === 'StartScene' && !state.transitioning) {
           window.__startMenuAt = performance.now();
           return;
@@ -53,24 +64,63 @@ async function loadToStartMenu(page) {
   return page;
 }
 
+const STEPS = [['html', 'index.html arrived'], ['page.js', 'page.js arrived'],
+  ['huemind.js', 'huemind.js arrived'], ['huemind.wasm', 'huemind.wasm arrived'],
+  ['huemind.data', 'huemind.data arrived'], ['files', 'huemind.data fetched whole'],
+  ['compiled', 'code compiled'],
+  ['main', 'main begun'], ['started', 'main returned'], ['first-frame', 'first frame drawn'],
+  ['seen', 'first frame seen'], ['wipe', 'wipe begun'], ['settled', 'start menu taking touches']];
+
+async function loadSteps(page) {
+  return page.evaluate(() => {
+    const at = {};
+    const [navigation] = performance.getEntriesByType('navigation');
+    at.html = navigation.responseEnd;
+    for (const entry of performance.getEntriesByType('resource'))
+      at[entry.name.split('/').pop()] ??= entry.responseEnd;
+    for (const entry of performance.getEntriesByType('mark'))
+      if (entry.name.startsWith('huemind:'))
+        at[entry.name.slice(8)] ??= entry.startTime;
+    at.seen = window.__firstDumpAt;
+    at.wipe = window.__wipeAt;
+    at.settled = window.__startMenuAt;
+    return at;
+  });
+}
+
 async function timeLoads(browser, url) {
-  const cold = [], warm = [];
+  const runs = { cold: [], warm: [] };
   for (let run = 0; run < RUNS; ++run) {
     const context = await browser.newContext(web.desktop);
     const page = await loadToStartMenu(await context.newPage());
     await page.goto(url);
     await page.waitForFunction(() => window.__startMenuAt !== undefined, null, { timeout: 30000 });
-    cold.push(await page.evaluate(() => window.__startMenuAt));
+    runs.cold.push(await loadSteps(page));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller && window.__startMenuAt);
     // Controlled from now on: every file comes from the worker's cache.
     await page.reload();
     await page.waitForFunction(() => window.__startMenuAt !== undefined, null, { timeout: 30000 });
-    warm.push(await page.evaluate(() => window.__startMenuAt));
+    runs.warm.push(await loadSteps(page));
     await context.close();
   }
-  return { cold: median(cold), warm: median(warm), coldRuns: cold, warmRuns: warm };
+  return runs;
+}
+
+// The median moment of each step over the runs, and the time since the step before.
+function printBreakdown(name, runs) {
+  console.log(`${name} load, median of ${runs.length} runs, ms from the navigation's start:`);
+  let before = 0;
+  for (const [key, label] of STEPS) {
+    const times = runs.map((run) => run[key]).filter((t) => t !== undefined);
+    if (!times.length)
+      continue;
+    const at = median(times);
+    const since = at - before;
+    console.log(`  ${label.padEnd(28)} ${at.toFixed(0).padStart(5)}  (${since < 0 ? '' : '+'}${since.toFixed(0)})`);
+    before = at;
+  }
 }
 
 // --- a challenge played natively, recorded as a script ----------------------------------------
@@ -194,10 +244,13 @@ try {
                 ' (budget 2 MB)');
   }
   if (wanted('load')) {
-    const loads = await timeLoads(browser, site.url);
-    console.log(`load to start menu: cold ${loads.cold.toFixed(0)} ms (budget 1000), warm ` +
-                `${loads.warm.toFixed(0)} ms (budget 500); runs cold ` +
-                `[${loads.coldRuns.map(Math.round)}] warm [${loads.warmRuns.map(Math.round)}]`);
+    const runs = await timeLoads(browser, site.url);
+    const settled = (list) => list.map((run) => run.settled);
+    console.log(`load to start menu: cold ${median(settled(runs.cold)).toFixed(0)} ms (budget 600), ` +
+                `warm ${median(settled(runs.warm)).toFixed(0)} ms (budget 300); runs cold ` +
+                `[${settled(runs.cold).map(Math.round)}] warm [${settled(runs.warm).map(Math.round)}]`);
+    printBreakdown('cold', runs.cold);
+    printBreakdown('warm', runs.warm);
   }
   const sizes = [[{ viewport: { width: 960, height: 640 }, deviceScaleFactor: 1 }, '960x640'],
                  [{ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 }, '2532x1170']];

@@ -27,6 +27,36 @@ const huemindPage = (() => {
   let activePointer = null; // the one pointer that is the game's touch
   let markReady;
   const ready = new Promise((resolve) => { markReady = resolve; });
+  let workerRegistered = false;
+  // Milestones of the start in the page's performance timeline (bench/web_budgets.mjs reads them).
+  const milestone = (name) => performance.mark && performance.mark(`huemind:${name}`);
+
+  // The game's code, compiled from the moment this script runs (index.html has asked for the
+  // file already), not only once huemind.js has arrived and run. The browser keeps the compiled
+  // code with the offline copy, so a later visit only loads it.
+  function compileGame() {
+    const url = 'huemind.wasm';
+    const whole = () => fetch(url, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok)
+        throw new Error(`${url}: HTTP ${response.status}`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly !== 'object')
+      return Promise.reject(new Error('this browser has no WebAssembly'));
+    if (typeof WebAssembly.compileStreaming !== 'function')
+      return whole();
+    // A host that serves the file as another type than application/wasm refuses streaming.
+    return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(whole);
+  }
+  const gameCode = compileGame();
+  gameCode.then(() => milestone('compiled'), () => {}); // a failure is said by start()
+  // The game's files, fetched at once too and handed to the module whole, so that they are in
+  // its file system before main runs. Without them (a failed fetch) the module fetches the file
+  // itself and says what went wrong.
+  const gameFiles = fetch('huemind.data', { credentials: 'same-origin' })
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .catch(() => null);
+  gameFiles.then(() => milestone('files'));
 
   // --- layout -----------------------------------------------------------------------------------
   // The canvas fills the window. In portrait the game keeps the landscape shape of the screen,
@@ -237,6 +267,7 @@ const huemindPage = (() => {
     }
     const idle = game._engine_idle_seconds();
     if (idle > 0) {
+      registerWorker();
       stopFrames();
       // A little early: the animation frame after the timer runs the due frame.
       if (Number.isFinite(idle))
@@ -244,12 +275,20 @@ const huemindPage = (() => {
     }
   }
 
-  function startFrames() {
+  // `now`: the first frame runs at once instead of at the next display frame, and the one after
+  // it runs at that display frame.
+  function startFrames(now = false) {
     clearTimeout(wakeTimer);
     wakeTimer = 0;
     if (frameRequest || finished)
       return;
     nextFrameDue = 0;
+    if (now) {
+      onAnimationFrame(performance.now());
+      nextFrameDue = 0;
+      milestone('first-frame');
+      return;
+    }
     frameRequest = requestAnimationFrame(onAnimationFrame);
   }
 
@@ -308,6 +347,18 @@ const huemindPage = (() => {
   }
 
   // --- start ------------------------------------------------------------------------------------
+  // The offline copy: its install downloads every file again, so it waits until the game first
+  // stands still (or a few seconds), rather than compete with the first load.
+  function registerWorker() {
+    if (workerRegistered)
+      return;
+    workerRegistered = true;
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch((error) =>
+        console.warn('huemind: no offline copy:', error));
+    }
+  }
+
   function start() {
     // An error before the game runs (its package cannot be fetched, say) would leave a blank page.
     const early = (event) => fail(event.error || event.message);
@@ -325,12 +376,25 @@ const huemindPage = (() => {
       print: printLine,
       printErr: printWarning,
       onAbort: (what) => fail(what),
+      onRuntimeInitialized: () => milestone('main'),
+      // The code compiled above, instantiated with the module's imports.
+      instantiateWasm: (imports, receive) => {
+        gameCode.then((code) => WebAssembly.instantiate(code, imports)
+          .then((instance) => receive(instance, code)))
+          .catch(fail);
+        return {}; // the exports come through receive
+      },
     };
     if (typeof createEngineModule !== 'function') {
       fail('huemind.js did not load');
       return;
     }
-    createEngineModule(settings).then((module) => {
+    gameFiles.then((files) => {
+      if (files)
+        settings.getPreloadedPackage = () => files;
+      return createEngineModule(settings);
+    }).then((module) => {
+      milestone('started');
       game = module;
       layout(); // the window may have changed while the game loaded
       if (!scripted && !finished) {
@@ -338,14 +402,15 @@ const huemindPage = (() => {
         if (document.visibilityState === 'hidden')
           game._engine_visibility(0);
         else
-          startFrames();
+          startFrames(true); // the loading screen at once; its decodes from the next frame
       }
       markReady();
-    }, fail);
-    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-      navigator.serviceWorker.register('sw.js').catch((error) =>
-        console.warn('huemind: no offline copy:', error));
-    }
+      // A scripted page runs no frames of its own, so never stands still by them.
+      if (scripted)
+        registerWorker();
+      else
+        setTimeout(registerWorker, 5000);
+    }).catch(fail);
   }
 
   function text(pointer) {

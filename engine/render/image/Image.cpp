@@ -6,7 +6,6 @@
 #include "engine/render/PngCheck.h"
 #include "engine/render/image/PngRows.h"
 #include "engine/render/image/StbMemory.h"
-#include "engine/render/raster/PixelMath.h"
 
 #include <cerrno>
 #include <climits>
@@ -103,15 +102,7 @@ bool decodeInto(const uint8_t* data, std::size_t size, const char*& reason, Rows
     sink.begin(width, height);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        const stbi_uc* in = decoded + y * stride;
-        uint8_t* out = sink.row(y);
-        for (std::size_t i = 0; i < stride; i += 4) {
-            uint32_t a = in[i + 3];
-            out[i + 0] = static_cast<uint8_t>(pixel::div255(in[i + 0] * a));
-            out[i + 1] = static_cast<uint8_t>(pixel::div255(in[i + 1] * a));
-            out[i + 2] = static_cast<uint8_t>(pixel::div255(in[i + 2] * a));
-            out[i + 3] = static_cast<uint8_t>(a);
-        }
+        png::premultiplyRow(decoded + y * stride, sink.row(y), static_cast<std::size_t>(width));
         sink.done(y);
     }
     stbi_image_free(decoded);

@@ -76,6 +76,24 @@ std::size_t wholeDecoderGrowth(const uint8_t* data, std::size_t size) {
     return static_cast<std::size_t>(std::min<uint64_t>(most, SIZE_MAX));
 }
 
+void premultiplyRow(const uint8_t* in, uint8_t* out, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels * 4; i += 4) {
+        const uint32_t a = in[i + 3];
+        if (a == 255) { // most pixels of a picture are opaque or clear: no arithmetic there
+            std::memcpy(out + i, in + i, 4);
+            continue;
+        }
+        if (a == 0) {
+            std::memset(out + i, 0, 4);
+            continue;
+        }
+        out[i + 0] = static_cast<uint8_t>(pixel::div255(in[i + 0] * a));
+        out[i + 1] = static_cast<uint8_t>(pixel::div255(in[i + 1] * a));
+        out[i + 2] = static_cast<uint8_t>(pixel::div255(in[i + 2] * a));
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+}
+
 #if defined(HUEMIND_HAVE_ZLIB)
 
 namespace {
@@ -198,24 +216,6 @@ bool unfilter(uint8_t filter, uint8_t* x, const uint8_t* prior, std::size_t n) {
     }
 }
 
-void premultiply(const uint8_t* in, uint8_t* out, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels * 4; i += 4) {
-        const uint32_t a = in[i + 3];
-        if (a == 255) { // most pixels of a picture are opaque or clear: no arithmetic there
-            std::memcpy(out + i, in + i, 4);
-            continue;
-        }
-        if (a == 0) {
-            std::memset(out + i, 0, 4);
-            continue;
-        }
-        out[i + 0] = static_cast<uint8_t>(pixel::div255(in[i + 0] * a));
-        out[i + 1] = static_cast<uint8_t>(pixel::div255(in[i + 1] * a));
-        out[i + 2] = static_cast<uint8_t>(pixel::div255(in[i + 2] * a));
-        out[i + 3] = static_cast<uint8_t>(a);
-    }
-}
-
 // The image data as one stream, inflated on demand. Raw deflate: the two-byte zlib header is
 // checked here as the whole-image decoder checks it, and the trailing checksum is not computed,
 // as that decoder does not check it either (it cost a tenth of the decode).
@@ -326,7 +326,7 @@ Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink) {
             return failed();
         if (!unfilter(stored[0], stored + 1, above + 1, stride))
             return Outcome::NotStreamed;
-        premultiply(stored + 1, sink.row(y), static_cast<std::size_t>(width));
+        premultiplyRow(stored + 1, sink.row(y), static_cast<std::size_t>(width));
         sink.done(y);
         std::swap(stored, above);
     }

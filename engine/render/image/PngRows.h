@@ -37,6 +37,9 @@ constexpr uint64_t kMostExtraImageData = 16 << 10;
 // (stb_memory::GrowthLimit): the build without zlib checks the inflated size that way alone.
 std::size_t wholeDecoderGrowth(const uint8_t* data, std::size_t size);
 
+// Straight RGBA to premultiplied, `pixels` of them.
+void premultiplyRow(const uint8_t* in, uint8_t* out, std::size_t pixels);
+
 // `data` must have passed pngProblem(). A file of another form is only checked for broken
 // image data.
 Outcome decodeRows(const uint8_t* data, std::size_t size, const RowSink& sink);

@@ -35,6 +35,9 @@ void* grow(void* block, std::size_t bytes) {
 
 } // namespace engine::stb_memory
 
+// PNG alone: pngProblem() refuses every other file before the decoder sees it, so the other
+// formats' code would only be downloaded and compiled by the web build.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
 #define STBI_MALLOC(bytes) std::malloc(bytes)

@@ -7,6 +7,7 @@
 #include "engine/render/raster/RowKernels.h"
 #include "engine/render/raster/Sampling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -173,7 +174,7 @@ void blendRow(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t 
 // each canvas row then blends two of those. Only the columns that may show are resampled and
 // blended; those whose footprints lie on flat tiles of one value are filled with it instead.
 void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate, bool rowShortcuts) {
+                     const uint32_t* modulate, bool rowShortcuts, const RowClear* clear) {
     Scratch& buffers = scratch();
     const int count = area.width;
     const std::size_t bytes = static_cast<std::size_t>(count) * 4;
@@ -201,15 +202,44 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
         runs.emplace_back(0, count);
     int runsTileRow = -1;
     unsigned runsVersion = 0;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const Tap row =
-            tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0, s.window.y1);
+    // The source columns the taps read (a right pixel may lie past the window), and the rows
+    // worth asking for ahead: those of the visible tiles when they are known.
+    const pixel::ColumnTaps& columns = buffers.columns;
+    int readX0 = std::min(columns.left.front(), columns.left.back());
+    int readX1 = std::min(std::max(columns.left.front(), columns.left.back()) + 2,
+                          static_cast<int>(s.window.stride / 4));
+    int readY0 = s.window.y0, readY1 = s.window.y1;
+    if (s.tiles) {
+        readX0 = std::max(readX0, s.tiles->boxX0);
+        readX1 = std::min(readX1, s.tiles->boxX1);
+        readY0 = s.tiles->boxY0;
+        readY1 = s.tiles->boxY1;
+    }
+    auto sourceRowAt = [&](int y) {
+        return tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0,
+                   s.window.y1);
+    };
+    const int endRow = area.y + area.height;
+    int asked[2] = {-1, -1}; // the last two source rows asked for: neighbouring canvas rows share
+    for (int y = area.y; y < endRow; ++y) {
+        const Tap row = sourceRowAt(y);
+        if (y + kPrefetchRows < endRow) {
+            const Tap ahead = sourceRowAt(y + kPrefetchRows);
+            for (int i : {ahead.i0, ahead.i1})
+                if (i != asked[0] && i != asked[1] && i >= readY0 && i < readY1) {
+                    prefetchRow(s.window, i, readX0, readX1);
+                    asked[0] = asked[1];
+                    asked[1] = i;
+                }
+        }
         // Which columns may show depends on the upper source row's tile row alone.
         if (s.tiles && row.i0 >> AlphaTiles::kShift != runsTileRow) {
             runsTileRow = row.i0 >> AlphaTiles::kShift;
             findVisibleColumns(runs, flats, buffers.bands, *s.tiles, runsTileRow, count);
             ++runsVersion;
         }
+        if (clear)
+            clear->fill(target, y);
         uint8_t* dst = target.row(y) + static_cast<std::size_t>(area.x) * 4;
         for (const FlatRun& flat : flats)
             raster::blendFlat(dst + static_cast<std::size_t>(flat.begin) * 4, flat.end - flat.begin,

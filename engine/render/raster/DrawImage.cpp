@@ -70,7 +70,7 @@ struct CopyRun {
 
 // Unscaled, integer-translated: each covered pixel is exactly one source pixel.
 void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int offsetX, int offsetY,
-              const uint32_t* modulate) {
+              const uint32_t* modulate, const raster::RowClear* clear) {
     // Source columns [from, to) of source row y, onto canvas row y + offsetY.
     auto copy = [&](int y, int from, int to) {
         finishRow(target.row(y + offsetY) + static_cast<std::size_t>(from + offsetX) * 4,
@@ -80,7 +80,20 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
     // The rows of one tile row inside the visible box have the same runs: found once for them.
     thread_local std::vector<CopyRun> runs;
     int runsTileRow = -1;
+    // The source rows worth asking for ahead: the visible tiles' part of them, when known.
+    int readX0 = from, readX1 = to, readY0 = s.window.y0, readY1 = s.window.y1;
+    if (s.tiles) {
+        readX0 = std::max(from, s.tiles->boxX0);
+        readX1 = std::min(to, s.tiles->boxX1);
+        readY0 = s.tiles->boxY0;
+        readY1 = s.tiles->boxY1;
+    }
+    const int endRow = std::min(area.y + area.height - offsetY, readY1);
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
+        if (clear)
+            clear->fill(target, y + offsetY);
+        if (y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow)
+            raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
         if (!s.tiles) {
             copy(y, from, to);
             continue;
@@ -268,7 +281,8 @@ void gatherPixels(uint8_t* out, const uint8_t* first, int count, std::ptrdiff_t 
 // A flip or quarter turn placed on whole pixels: each canvas row is one source row, mirrored
 // or not, or one source column (a transposed copy), gathered in whole-pixel steps.
 void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
-                    const TurnedPlacement& t, const uint32_t* modulate) {
+                    const TurnedPlacement& t, const uint32_t* modulate,
+                    const raster::RowClear* clear) {
     thread_local std::vector<uint8_t> gathered;
     const pixel::Window& w = s.window;
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(w.stride);
@@ -279,7 +293,19 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
         // The image pixel under the row's first covered pixel; the row moves along one axis.
         const int sx = t.x0 + area.x * t.xFromX + y * t.xFromY;
         const int sy = t.y0 + area.x * t.yFromX + y * t.yFromY;
+        if (clear)
+            clear->fill(target, y);
         uint8_t* dstRow = target.row(y) + static_cast<std::size_t>(area.x) * 4;
+        if (t.yFromX == 0 && y + raster::kPrefetchRows < area.y + area.height) {
+            // A flip reads one source row a canvas row: asked for ahead, as for drawCopy.
+            const int aheadY = sy + raster::kPrefetchRows * t.yFromY;
+            const int lo = t.xFromX > 0 ? sx : sx - area.width + 1;
+            if (!s.tiles)
+                raster::prefetchRow(w, aheadY, lo, lo + area.width);
+            else if (aheadY >= s.tiles->boxY0 && aheadY < s.tiles->boxY1)
+                raster::prefetchRow(w, aheadY, std::max(lo, s.tiles->boxX0),
+                                    std::min(lo + area.width, s.tiles->boxX1));
+        }
         auto draw = [&](int from, int to) {
             const int n = to - from;
             uint8_t* dst = dstRow + static_cast<std::size_t>(from) * 4;
@@ -352,10 +378,21 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
     }
 }
 
+// The canvas's pending clear as a draw finds it: its area and premultiplied colour.
+struct PendingClearAt {
+    PixelRect area;
+    uint32_t colour;
+};
+
 // Draws through the path that fits the transform; `map` (may be null) tells the clear tiles.
+// `finish(kept)` finishes the canvas's pending clear (`pending`, if there is one) everywhere but
+// `kept` (everywhere for an empty one) before the draw writes a pixel. A path that draws on a
+// rectangle of whole rows inside the pending area keeps the clear's full-width band of those rows
+// and fills each of them itself just before drawing on it (raster::RowClear).
+template <class Finish>
 void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRect src,
           const Affine& canvasFromSource, Modulate modulate, const raster::AlphaTiles* map,
-          PixelRect part = {}) {
+          PixelRect part, const std::optional<PendingClearAt>& pending, Finish&& finish) {
     std::optional<Prepared> p = prepare(image, src, canvasFromSource, modulate, clip, part);
     if (!p)
         return;
@@ -369,21 +406,34 @@ void draw(const CanvasRows& target, PixelRect clip, const Image& image, PixelRec
     }
     const Source& s = p->s;
     const uint32_t* tint = p->tinted ? &p->factors : nullptr;
+    raster::RowClear rowClear;
+    // Finishes the pending clear for a draw on `area`: the rows it then fills itself, if any.
+    auto clearFor = [&](PixelRect area) -> const raster::RowClear* {
+        if (pending && geometry::intersect(area, pending->area) == area) {
+            const PixelRect& c = pending->area;
+            finish(PixelRect{c.x, area.y, c.width, area.height});
+            rowClear = {c.x, c.width, pending->colour};
+            return &rowClear;
+        }
+        finish(PixelRect{});
+        return nullptr;
+    };
     int offsetX, offsetY;
     if (unscaledPlacement(*p, src, canvasFromSource, offsetX, offsetY)) {
         const PixelRect area = geometry::intersect(
             {p->x0 + offsetX, p->y0 + offsetY, p->x1 - p->x0, p->y1 - p->y0}, clip);
         if (!area.empty())
-            drawCopy(target, area, s, offsetX, offsetY, tint);
+            drawCopy(target, area, s, offsetX, offsetY, tint, clearFor(area));
     } else if (TurnedPlacement turned; turnedPlacement(*p, src, canvasFromSource, turned)) {
         const PixelRect area = turnedArea(*p, turned, clip);
         if (!area.empty())
-            drawTurnedCopy(target, area, s, turned, tint);
+            drawTurnedCopy(target, area, s, turned, tint, clearFor(area));
     } else if (p->cov.axisAligned()) {
         const PixelRect area = p->cov.coveredRect();
         if (!area.empty())
-            raster::drawAxisAligned(target, p->cov, area, s, tint);
+            raster::drawAxisAligned(target, p->cov, area, s, tint, true, clearFor(area));
     } else {
+        finish(PixelRect{});
         raster::drawGeneral(target, p->cov, s, tint);
     }
 }
@@ -419,9 +469,21 @@ void Canvas::drawImageCall(const Image& image, const Texture* texture, PixelRect
                               {},
                               {},
                               part});
-    finishClear();
+    std::optional<PendingClearAt> pending;
+    if (pendingClear_.pending)
+        pending = PendingClearAt{pendingClear_.area, pixel::premultiply(pendingClear_.color)};
+    bool finished = false;
+    auto finish = [&](PixelRect kept) {
+        finished = true;
+        if (kept.empty())
+            finishClear();
+        else
+            clearAround(kept);
+    };
     draw(heldRows(), clip_, image, src, canvasFromSource, modulate,
-         texture ? texture->alphaTiles() : nullptr, part);
+         texture ? texture->alphaTiles() : nullptr, part, pending, finish);
+    if (!finished) // nothing drawn
+        finishClear();
 }
 
 namespace raster {

@@ -6,6 +6,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/raster/Coverage.h"
+#include "engine/render/raster/RowKernels.h"
 #include "engine/render/raster/Sampling.h"
 #include "engine/render/tiles/AlphaTiles.h"
 
@@ -36,6 +37,40 @@ inline int64_t toFixed(double rectCoordinate, int origin) {
 }
 int64_t stepToFixed(double step);
 
+// The rows of the canvas's pending clear that a draw finishes itself: each canvas row that the
+// draw covers is filled with `colour` from `x` for `width` pixels (the clear's whole span) just
+// before the draw blends onto it. The clear's writes stay whole rows, and the draw finds the row
+// in the cache instead of fetching back what the clear wrote before it.
+struct RowClear {
+    int x, width;
+    uint32_t colour;
+    void fill(const CanvasRows& target, int y) const {
+        pixel::fillRow(target.row(y) + static_cast<std::size_t>(x) * 4, width, colour);
+    }
+};
+
+// How many rows ahead of the one being drawn its source rows are asked for (prefetchRow).
+constexpr int kPrefetchRows = 4;
+
+// Asks for the cache lines of source pixels [from, to) of image row `y`, some rows before they
+// are read. A frame of a sheet has each of its rows on pages of their own, where the
+// processor's prefetchers start afresh on every row: unasked, a cold copy waits on memory for
+// most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 145 us cold). Asked for as
+// read once (no temporal locality): the lines then displace less of what the cache holds, the
+// target rows the frame's clear has just written among them (E1 165 -> 145 us against the
+// plain hint).
+// Always inlined: GCC takes a function whose only effect is __builtin_prefetch for one without
+// effects, and drops the calls of it that it does not inline.
+[[gnu::always_inline]] inline void prefetchRow(const pixel::Window& w, int y, int from, int to) {
+    if (to <= from)
+        return;
+    const uint8_t* at = w.row(y) + static_cast<std::size_t>(from) * 4;
+    const uint8_t* end = at + static_cast<std::size_t>(to - from) * 4;
+    // From the cache line holding the first pixel, a line at a time.
+    for (at -= reinterpret_cast<std::uintptr_t>(at) & 63; at < end; at += 64)
+        __builtin_prefetch(at, 0, 0);
+}
+
 // Blends a sampled row, modulated on the way when `modulate` is set.
 void finishRow(uint8_t* dst, const uint8_t* row, int count, const uint32_t* modulate);
 // One source pixel, modulated when asked, over `count` canvas pixels: the bytes that filtering
@@ -46,8 +81,10 @@ void blendFlat(uint8_t* dst, int count, uint32_t value, const uint32_t* modulate
 // `rowShortcuts` off resamples every source row into a buffer before mixing, even where a row
 // could be read in place or resampled and mixed in one pass: what the shortcuts are checked
 // against.
+// `clear`, when set, fills each canvas row the draw covers before it is drawn on (RowClear).
 void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect area, const Source& s,
-                     const uint32_t* modulate, bool rowShortcuts = true);
+                     const uint32_t* modulate, bool rowShortcuts = true,
+                     const RowClear* clear = nullptr);
 
 // Any affine map, skipping clear source tiles; rows that land on pixel centres (turns by
 // multiples of 90 degrees, mirrors) are copied instead of filtered.

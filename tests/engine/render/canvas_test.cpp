@@ -350,6 +350,17 @@ TEST_F(CanvasTest, ClearPremultipliesAndOverwrites) {
 // an opaque fill of its whole area, done before anything else.
 TEST_F(CanvasTest, LazyClearLeavesTheBytesOfAClear) {
     const Image source = pattern(5, 4);
+    // A texture whose upper tiles are clear and whose lower ones are half transparent: the draws
+    // that finish the clear row by row skip its clear tiles and blend over the clear's colour.
+    Image sheet = pattern(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (y < 8)
+                put(sheet, x, y, {0, 0, 0, 0});
+            else if (x % 3 == 0)
+                put(sheet, x, y, {40, 30, 20, 128});
+    Ptr<Texture> texture = Texture::create(sheet);
+    const Modulate tint{200, 150, 100, 180};
     struct Case {
         const char* name;
         std::function<void(Canvas&)> then;
@@ -396,6 +407,36 @@ TEST_F(CanvasTest, LazyClearLeavesTheBytesOfAClear) {
         {"image",
          [&](Canvas& c) {
              c.drawImage(source, {0, 0, 5, 4}, Affine{1.5f, 0, 0, 1.5f, 1, 1});
+         }},
+        {"image on whole pixels",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(2, 3));
+         }},
+        {"tinted texture on whole pixels, its clear tiles skipped",
+         [&](Canvas& c) {
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine::translation(-5, -6), tint);
+         }},
+        {"texture turned by 180 degrees, float noise and all",
+         [&](Canvas& c) {
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine{-1, -8.7e-8f, 8.7e-8f, -1, 12, 13});
+         }},
+        {"texture turned by a quarter",
+         [&](Canvas& c) {
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine{0, 1, -1, 0, 13, -5}, tint);
+         }},
+        {"texture scaled",
+         [&](Canvas& c) {
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine{0.75f, 0, 0, 0.6f, -1, -2});
+         }},
+        {"two images, the second over the first",
+         [&](Canvas& c) {
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(1, 1));
+             c.drawImage(*texture, {0, 0, 16, 16}, Affine::translation(-6, -7), tint);
+         }},
+        {"image reaching past the clear's area",
+         [&](Canvas& c) {
+             c.resetClip();
+             c.drawImage(source, {0, 0, 5, 4}, Affine::translation(0, 1));
          }},
         {"second lazy clear",
          [](Canvas& c) {
