@@ -11,6 +11,11 @@
 // largest and the 95th percentile, for the whole route and for each part of it, and what the
 // present takes of them. Budget: every callback within 16.7 ms, the 95th percentile within 8.
 //
+// --again plays the route a second time in the same page, from the failure dialog's menu button,
+// and reports those frames apart ("... again"): the screens' code and pictures have been used once
+// by then, so what a part loses against its first pass is first-use cost (functions the browser
+// compiles on their first call, pictures restored, maps made), paid once a visit to the page.
+//
 // --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
 // callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
 // fonts, glyphs, footprint maps, restoring packed pictures, the store, damage and the rest. The
@@ -30,6 +35,8 @@ const option = (name, fallback) => {
 const RATE = Number(option('rate', 4));
 const RUNS = Number(option('runs', 3));
 const PROFILE = process.argv.includes('--profile');
+const AGAIN = process.argv.includes('--again');
+const MENU = 132;
 const DONE = 100, CONTINUE = 100, NEXT = 131;
 
 // Times each animation-frame callback in which the game ran a frame, labelled with the part of
@@ -59,7 +66,9 @@ function recordFrames() {
 // With --profile each part is sampled on its own: what its slow callbacks are made of.
 let profiler = null, profiledPart = null;
 const makeUp = new Map(); // part -> [[total ms, {kind: ms}], ...]
+let pass = ''; // '' the first time through the route, ' again' the second
 async function part(page, name) {
+  name = name && name + pass;
   await page.evaluate((name) => { window.__part = name; }, name);
   if (!profiler)
     return;
@@ -168,6 +177,18 @@ async function route(page) {
   return page.evaluate(() => window.__frames);
 }
 
+// The route, and with --again the route once more from the failure dialog's menu button.
+async function routes(page) {
+  pass = '';
+  const frames = await route(page);
+  if (!AGAIN)
+    return frames;
+  await web.tapNode(page, web.button((await web.dump(page)).scene, MENU));
+  pass = ' again';
+  await page.evaluate(() => { window.__frames = []; });
+  return [...frames, ...await route(page)];
+}
+
 const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0;
@@ -196,7 +217,7 @@ try {
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
       profiler = cdp;
     }
-    const frames = await route(page);
+    const frames = await routes(page);
     all.push(...frames);
     console.log(`run ${run + 1}: ${summary(frames)}`);
     await context.close();
@@ -208,10 +229,10 @@ try {
 const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
-console.log(`${'all'.padEnd(36)} ${summary(all)}`);
+console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)
-  console.log(`${name.padEnd(36)} ${summary(all.filter((f) => f[0] === name))}`);
+  console.log(`${name.padEnd(42)} ${summary(all.filter((f) => f[0] === name))}`);
 if (PROFILE) {
   console.log(`callbacks of ${SLOW} ms and more, as sampled (ms):`);
   for (const [name, callbacks] of makeUp)
