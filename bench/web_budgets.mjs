@@ -88,21 +88,27 @@ async function loadSteps(page) {
   });
 }
 
+// Waits for the start menu of a load just begun. The first thing playwright evaluates in a page
+// costs the page's main thread some 7 ms (its own script), so it is not asked during the load.
+async function startMenuOf(page) {
+  await page.waitForTimeout(1000);
+  await page.waitForFunction(() => window.__startMenuAt !== undefined, null, { timeout: 30000 });
+  return loadSteps(page);
+}
+
 async function timeLoads(browser, url) {
   const runs = { cold: [], warm: [] };
   for (let run = 0; run < RUNS; ++run) {
     const context = await browser.newContext(web.desktop);
     const page = await loadToStartMenu(await context.newPage());
     await page.goto(url);
-    await page.waitForFunction(() => window.__startMenuAt !== undefined, null, { timeout: 30000 });
-    runs.cold.push(await loadSteps(page));
+    runs.cold.push(await startMenuOf(page));
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller && window.__startMenuAt);
     // Controlled from now on: every file comes from the worker's cache.
     await page.reload();
-    await page.waitForFunction(() => window.__startMenuAt !== undefined, null, { timeout: 30000 });
-    runs.warm.push(await loadSteps(page));
+    runs.warm.push(await startMenuOf(page));
     await context.close();
   }
   return runs;

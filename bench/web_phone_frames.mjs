@@ -10,6 +10,21 @@
 // (the page's putImageData of the changed rectangle). Figures are milliseconds per callback: the
 // largest and the 95th percentile, for the whole route and for each part of it, and what the
 // present takes of them. Budget: every callback within 16.7 ms, the 95th percentile within 8.
+//
+// --again plays the route a second time in the same page, from the failure dialog's menu button,
+// and reports those frames apart ("... again"): the screens' code and pictures have been used once
+// by then, so what a part loses against its first pass is first-use cost (functions the browser
+// compiles on their first call, pictures restored, maps made), paid once a visit to the page.
+//
+// --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
+// callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
+// fonts, glyphs, footprint maps, restoring packed pictures, the store, damage and the rest. The
+// profiler slows every frame, the JavaScript parts most (the log and speech read high), so take
+// the timings from a run without it. The names it sorts by are the wasm functions': build the
+// page linked with them for that run,
+//   cmake --preset web -B /tmp/prof -DHUEMIND_WEB_SITE=/tmp/prof/site \
+//         -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs && cmake --build /tmp/prof
+//   HUEMIND_WEB_SITE=/tmp/prof/site node bench/web_phone_frames.mjs --runs 1 --profile
 import { readFileSync } from 'node:fs';
 import * as web from '../tests/web/support.mjs';
 
@@ -19,6 +34,9 @@ const option = (name, fallback) => {
 };
 const RATE = Number(option('rate', 4));
 const RUNS = Number(option('runs', 3));
+const PROFILE = process.argv.includes('--profile');
+const AGAIN = process.argv.includes('--again');
+const MENU = 132;
 const DONE = 100, CONTINUE = 100, NEXT = 131;
 
 // Times each animation-frame callback in which the game ran a frame, labelled with the part of
@@ -45,7 +63,74 @@ function recordFrames() {
   });
 }
 
-const part = (page, name) => page.evaluate((name) => { window.__part = name; }, name);
+// With --profile each part is sampled on its own: what its slow callbacks are made of.
+let profiler = null, profiledPart = null;
+const makeUp = new Map(); // part -> [[total ms, {kind: ms}], ...]
+let pass = ''; // '' the first time through the route, ' again' the second
+async function part(page, name) {
+  name = name && name + pass;
+  await page.evaluate((name) => { window.__part = name; }, name);
+  if (!profiler)
+    return;
+  if (profiledPart) {
+    const { profile } = await profiler.send('Profiler.stop');
+    makeUp.set(profiledPart, [...(makeUp.get(profiledPart) || []), ...slowCallbacks(profile)]);
+  }
+  profiledPart = name;
+  if (name)
+    await profiler.send('Profiler.start');
+}
+
+// The first kind whose test a function on the sample's stack passes.
+const KINDS = [
+  ['log', (f) => f === 'print' || f === '_fd_write' || f.includes('logRoutine') || f === 'flushLines'],
+  ['present', (f) => f === 'putImageData' || f === 'ImageData' || f.includes('WebHost::present')],
+  ['store', (f) => f.includes('KeyValueStore') || f.includes('game_settings::write')],
+  ['fonts', (f) => f.includes('shippedFont') || f.includes('font_check')],
+  ['glyphs', (f) => f.includes('Label::render') || f.includes('stbtt')],
+  ['footprints', (f) => f.includes('KnownFootprints')],
+  ['restore', (f) => f.includes('Texture::unpack')],
+  ['speech', (f) => f === 'pageSpeak' || f.includes('SpokenReport')],
+  ['damage', (f) => f.includes('collectDrawn') || f.includes('damage::') || f.includes('touch_areas')],
+  ['draw', (f) => f.includes('Director::render')],
+  ['build', (f) => f.includes('handleTouch') || f.includes('MenuItem::activate') || f.includes('::init') ||
+                   f.includes('onEnter')],
+  ['update', (f) => f.includes('Director::advance')],
+];
+const SLOW = 12;
+function slowCallbacks(profile) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes)
+    for (const c of n.children || [])
+      parent.set(c, n.id);
+  const kindOf = new Map(); // node id -> kind, or null outside a frame callback
+  const kind = (id) => {
+    if (kindOf.has(id))
+      return kindOf.get(id);
+    const names = [];
+    for (let at = id; at !== undefined; at = parent.get(at))
+      names.push(byId.get(at).callFrame.functionName);
+    const found = !names.includes('onAnimationFrame') ? null :
+      (KINDS.find(([, test]) => names.some(test)) || ['other'])[0];
+    kindOf.set(id, found);
+    return found;
+  };
+  const callbacks = [];
+  let current = null;
+  profile.samples.forEach((id, i) => {
+    const k = kind(id);
+    if (k === null) {
+      current = null;
+      return;
+    }
+    if (!current)
+      callbacks.push(current = {});
+    current[k] = (current[k] || 0) + (profile.timeDeltas[i + 1] || 0) / 1000;
+  });
+  return callbacks.map((c) => [Object.values(c).reduce((a, b) => a + b, 0), c])
+    .filter(([total]) => total >= SLOW);
+}
 
 async function route(page) {
   let state = await web.toStartMenu(page);
@@ -92,6 +177,18 @@ async function route(page) {
   return page.evaluate(() => window.__frames);
 }
 
+// The route, and with --again the route once more from the failure dialog's menu button.
+async function routes(page) {
+  pass = '';
+  const frames = await route(page);
+  if (!AGAIN)
+    return frames;
+  await web.tapNode(page, web.button((await web.dump(page)).scene, MENU));
+  pass = ' again';
+  await page.evaluate(() => { window.__frames = []; });
+  return [...frames, ...await route(page)];
+}
+
 const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : 0;
@@ -115,7 +212,12 @@ try {
     await web.toStartMenu(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
-    const frames = await route(page);
+    if (PROFILE) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+      profiler = cdp;
+    }
+    const frames = await routes(page);
     all.push(...frames);
     console.log(`run ${run + 1}: ${summary(frames)}`);
     await context.close();
@@ -127,7 +229,14 @@ try {
 const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
-console.log(`${'all'.padEnd(36)} ${summary(all)}`);
+console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)
-  console.log(`${name.padEnd(36)} ${summary(all.filter((f) => f[0] === name))}`);
+  console.log(`${name.padEnd(42)} ${summary(all.filter((f) => f[0] === name))}`);
+if (PROFILE) {
+  console.log(`callbacks of ${SLOW} ms and more, as sampled (ms):`);
+  for (const [name, callbacks] of makeUp)
+    for (const [total, kinds] of callbacks.sort((a, b) => b[0] - a[0]))
+      console.log(`${name.padEnd(36)} ${total.toFixed(1).padStart(5)}: ` + Object.entries(kinds)
+        .sort((a, b) => b[1] - a[1]).map(([k, ms]) => `${k} ${ms.toFixed(1)}`).join(', '));
+}

@@ -216,12 +216,24 @@ bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentW
     const PixelRect clip = canvas.clip();
     const std::optional<Canvas::TakenClear> under = canvas.takePendingClear();
     const int bandRows = std::min(kBandRows, canvas.height());
+    const bool kept = bandRunsProgress_ == drawnProgress && bandRunsClip_ == clip &&
+                      bandRunsWidth_ == canvas.width() && bandRunsHeight_ == canvas.height();
+    if (!kept)
+        bandRuns_.clear();
+    std::size_t band = 0;
     forEachBand(clip, bandRows, [&](PixelRect rows) {
         const int top = rows.y;
+        const std::size_t index = band++;
         shown_.clear();
         runs_.clear();
-        radialWipeRuns(canvas.width(), canvas.height(), rows, drawnProgress, shown_);
+        if (kept && index < bandRuns_.size())
+            shown_.swap(bandRuns_[index]);
+        else
+            radialWipeRuns(canvas.width(), canvas.height(), rows, drawnProgress, shown_);
         radialWipeRuns(canvas.width(), canvas.height(), rows, progress, runs_);
+        if (bandRuns_.size() <= index)
+            bandRuns_.resize(index + 1);
+        bandRuns_[index] = runs_;
         PixelRect swept;
         if (!addSwept(shown_, runs_, swept)) {
             drawBand(context, parentWorld, rows, under); // never expected: the band drawn whole
@@ -250,6 +262,10 @@ bool RadialWipeTransition::drawSince(DrawContext& context, const Affine& parentW
         canvas.setClip(clip);
         redrawn.push_back(swept);
     });
+    bandRunsProgress_ = progress;
+    bandRunsClip_ = clip;
+    bandRunsWidth_ = canvas.width();
+    bandRunsHeight_ = canvas.height();
     canvas.setClip(clip);
     return true;
 }

@@ -70,6 +70,12 @@ private:
     Image band_;
     std::vector<PixelRun> runs_;  // where the band shows the outgoing scene
     std::vector<PixelRun> shown_; // where it showed it in the frame drawn before
+    // Each band's runs as drawSince found them last, at bandRunsProgress_ on a canvas of that
+    // size and clip: the next frame's "drawn before", which need not be found again.
+    std::vector<std::vector<PixelRun>> bandRuns_;
+    float bandRunsProgress_ = -1;
+    PixelRect bandRunsClip_;
+    int bandRunsWidth_ = 0, bandRunsHeight_ = 0;
 };
 
 } // namespace engine

@@ -39,7 +39,7 @@ struct Image {
     }
 };
 
-// Decodes a PNG (or any format stb_image reads) and premultiplies it. Nothing on failure.
+// Decodes a PNG and premultiplies it. Nothing on failure (other formats included).
 std::optional<Image> decodeImage(const uint8_t* data, std::size_t size);
 std::optional<Image> loadImageFile(const std::string& path);
 // Writes straight (un-premultiplied) RGBA PNG. False when the file cannot be written.

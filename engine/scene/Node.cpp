@@ -25,10 +25,12 @@ Node::Node() {
     arrival_ = stage.nextArrival();
 }
 
+// A node off the stage (being built, or on a scene below) is on no frame: whatever it draws is new
+// to the frame when it enters (insertChild reports it then), or its scene is drawn whole.
 void Node::markDirty() {
     if (drawnBy_)
         drawnBy_->markDirty();
-    else
+    else if (running_)
         Stage::current().damage().nodeChanged(serial_);
 }
 
@@ -37,7 +39,8 @@ void Node::markDirtyPart(Rect local) {
         drawnBy_->markDirty();
         return;
     }
-    Stage::current().damage().nodePartChanged(serial_, local);
+    if (running_)
+        Stage::current().damage().nodePartChanged(serial_, local);
 }
 
 Node::~Node() {
@@ -94,26 +97,26 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->arrival_ = Stage::current().nextArrival();
     children_.emplace_back(child);
     childrenSorted_ = false;
-    // The child's drawing is what changes; this node's own stays as it was (a veil that gets a
-    // panel is not redrawn under all of it).
-    child->markDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+    // The child's drawing is what changes; this node's own stays as it was (a veil that gets a
+    // panel is not redrawn under all of it).
+    child->markDirty();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this)
         return;
     Ptr<Node> keep(child); // alive until the exit notifications are done
+    child->markDirty();    // where it was drawn; this node's own drawing stays
     if (child->running_)
         child->onExit();
     if (cleanup)
         child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), keep));
-    child->markDirty(); // where it was drawn; this node's own drawing stays
 }
 
 void Node::removeFromParent(bool cleanup) {
