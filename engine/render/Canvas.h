@@ -79,12 +79,14 @@ public:
 
     void clear(Color4B color); // straight RGBA; writes the clip area without blending
     // The same bytes, for the start of a frame: when the next call is an opaque fill covering
-    // the clip area (a screen's background layer), the clear is dropped, since the fill writes
-    // every pixel anyway. Otherwise the clear is done before that call, or when target() is
-    // asked for, or when the canvas ends.
+    // the clip area (a screen's background layer), that fill becomes the clear, since it writes
+    // every pixel anyway. Image draws clear each row of it just before they first write the row;
+    // the rest is done before any other call, or when target() is asked for, or when the canvas
+    // ends.
     void clearLazily(Color4B color);
     // A lazy clear not yet done, given back to a caller that clears the parts it draws on itself
-    // (a transition, whose two scenes each cover part of the frame): nothing when none is pending.
+    // (a transition, whose two scenes each cover part of the frame): nothing when none is pending,
+    // or when a draw has begun it (it is then finished here).
     struct TakenClear {
         PixelRect area;
         Color4B color;
