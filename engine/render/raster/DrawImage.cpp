@@ -92,10 +92,13 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
         if (clear)
             clear->fill(target, y + offsetY);
-        if (y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow)
-            raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
         if (y + raster::kPageAheadRows >= readY0 && y + raster::kPageAheadRows < endRow)
             raster::touchRowPages(s.window, y + raster::kPageAheadRows, readX0, readX1);
+        // The source row some rows ahead, asked for whole where this row has no runs.
+        const bool ahead =
+            y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow;
+        if (ahead && (!s.tiles || y < s.tiles->boxY0 || y >= s.tiles->boxY1))
+            raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
         if (!s.tiles) {
             copy(y, from, to);
             continue;
@@ -114,6 +117,13 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
                     runs.push_back({a, b, true, value});
                 });
         }
+        // The row ahead is most often in the same tile row: asked for by this row's runs, so that
+        // a flat tile's pixels, never read, are not fetched either (E1 at 960 x 640: 119 -> 112 us
+        // cold; past a tile row's edge a few lines are read unasked or asked for in vain).
+        if (ahead)
+            for (const CopyRun& run : runs)
+                if (!run.flat)
+                    raster::prefetchRow(s.window, y + raster::kPrefetchRows, run.begin, run.end);
         for (const CopyRun& run : runs)
             if (run.flat)
                 raster::blendFlat(target.row(y + offsetY) +
