@@ -24,8 +24,8 @@ export function serve(root, port = 0) {
   const base = path.resolve(root);
   const realBase = fs.realpath(base).catch(() => base);
   const inside = (file, folder) => file === folder || file.startsWith(folder + path.sep);
+  let listening; // the port, kept: a request still on a kept-alive connection may come in after close()
   const server = createServer(async (request, response) => {
-    const listening = server.address().port;
     if (![`127.0.0.1:${listening}`, `localhost:${listening}`].includes(request.headers.host)) {
       response.writeHead(421, { 'Content-Type': 'text/plain' }).end('not this server\n');
       return;
@@ -76,8 +76,10 @@ export function serve(root, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () =>
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(port, '127.0.0.1', () => {
+      listening = server.address().port;
+      resolve({ server, url: `http://127.0.0.1:${listening}/` });
+    });
   });
 }
 

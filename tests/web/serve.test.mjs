@@ -53,3 +53,24 @@ test('a link is followed only while it stays in the site', async () => {
                       '/%2e%2e/secret.txt'])
     assert.equal((await get(name)).status, 404, name);
 });
+
+test('a request on a kept-alive connection after close() is still answered', async () => {
+  const site = path.join(folder, 'closing');
+  mkdirSync(site);
+  writeFileSync(path.join(site, 'index.html'), 'page');
+  const { server: closing } = await serve(site, 0);
+  const at = closing.address().port;
+  const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+  const fetchOnce = () => new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port: at, path: '/', agent, headers: { Host: `127.0.0.1:${at}` } },
+      (response) => {
+        let body = '';
+        response.on('data', (chunk) => { body += chunk; });
+        response.on('end', () => resolve({ status: response.statusCode, body }));
+      }).on('error', reject);
+  });
+  assert.deepEqual(await fetchOnce(), { status: 200, body: 'page' });
+  closing.close(); // stops listening; the kept-alive connection stays open
+  assert.deepEqual(await fetchOnce(), { status: 200, body: 'page' });
+  agent.destroy();
+});
