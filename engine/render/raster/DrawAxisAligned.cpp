@@ -205,16 +205,9 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
     // The source columns the taps read (a right pixel may lie past the window), and the rows
     // worth asking for ahead: those of the visible tiles when they are known.
     const pixel::ColumnTaps& columns = buffers.columns;
-    int readX0 = std::min(columns.left.front(), columns.left.back());
-    int readX1 = std::min(std::max(columns.left.front(), columns.left.back()) + 2,
-                          static_cast<int>(s.window.stride / 4));
-    int readY0 = s.window.y0, readY1 = s.window.y1;
-    if (s.tiles) {
-        readX0 = std::max(readX0, s.tiles->boxX0);
-        readX1 = std::min(readX1, s.tiles->boxX1);
-        readY0 = s.tiles->boxY0;
-        readY1 = s.tiles->boxY1;
-    }
+    const ReadBox read = readBox(s, std::min(columns.left.front(), columns.left.back()),
+                                 std::min(std::max(columns.left.front(), columns.left.back()) + 2,
+                                          static_cast<int>(s.window.stride / 4)));
     auto sourceRowAt = [&](int y) {
         return tap(toFixed(cov.sourceY(area.x + 0.5, y + 0.5), s.originY), s.window.y0,
                    s.window.y1);
@@ -226,8 +219,8 @@ void drawAxisAligned(const CanvasRows& target, const Coverage& cov, PixelRect ar
         if (y + kPrefetchRows < endRow) {
             const Tap ahead = sourceRowAt(y + kPrefetchRows);
             for (int i : {ahead.i0, ahead.i1})
-                if (i != asked[0] && i != asked[1] && i >= readY0 && i < readY1) {
-                    prefetchRow(s.window, i, readX0, readX1);
+                if (i != asked[0] && i != asked[1] && i >= read.y0 && i < read.y1) {
+                    prefetchRow(s.window, i, read.x0, read.x1);
                     asked[0] = asked[1];
                     asked[1] = i;
                 }

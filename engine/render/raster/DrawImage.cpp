@@ -80,25 +80,19 @@ void drawCopy(const CanvasRows& target, PixelRect area, const Source& s, int off
     // The rows of one tile row inside the visible box have the same runs: found once for them.
     thread_local std::vector<CopyRun> runs;
     int runsTileRow = -1;
-    // The source rows worth asking for ahead: the visible tiles' part of them, when known.
-    int readX0 = from, readX1 = to, readY0 = s.window.y0, readY1 = s.window.y1;
-    if (s.tiles) {
-        readX0 = std::max(from, s.tiles->boxX0);
-        readX1 = std::min(to, s.tiles->boxX1);
-        readY0 = s.tiles->boxY0;
-        readY1 = s.tiles->boxY1;
-    }
-    const int endRow = std::min(area.y + area.height - offsetY, readY1);
+    // The source rows worth asking for ahead.
+    const raster::ReadBox read = raster::readBox(s, from, to);
+    const int endRow = std::min(area.y + area.height - offsetY, read.y1);
     for (int y = area.y - offsetY; y < area.y + area.height - offsetY; ++y) {
         if (clear)
             clear->fill(target, y + offsetY);
-        if (y + raster::kPageAheadRows >= readY0 && y + raster::kPageAheadRows < endRow)
-            raster::touchRowPages(s.window, y + raster::kPageAheadRows, readX0, readX1);
+        if (y + raster::kPageAheadRows >= read.y0 && y + raster::kPageAheadRows < endRow)
+            raster::touchRowPages(s.window, y + raster::kPageAheadRows, read.x0, read.x1);
         // The source row some rows ahead, asked for whole where this row has no runs.
         const bool ahead =
-            y + raster::kPrefetchRows >= readY0 && y + raster::kPrefetchRows < endRow;
+            y + raster::kPrefetchRows >= read.y0 && y + raster::kPrefetchRows < endRow;
         if (ahead && (!s.tiles || y < s.tiles->boxY0 || y >= s.tiles->boxY1))
-            raster::prefetchRow(s.window, y + raster::kPrefetchRows, readX0, readX1);
+            raster::prefetchRow(s.window, y + raster::kPrefetchRows, read.x0, read.x1);
         if (!s.tiles) {
             copy(y, from, to);
             continue;
@@ -311,22 +305,16 @@ void drawTurnedCopy(const CanvasRows& target, PixelRect area, const Source& s,
         if (t.yFromX == 0) {
             // A flip reads one source row a canvas row: asked for ahead, as for drawCopy.
             const int lo = t.xFromX > 0 ? sx : sx - area.width + 1;
-            int readX0 = lo, readX1 = lo + area.width, readY0 = w.y0, readY1 = w.y1;
-            if (s.tiles) {
-                readX0 = std::max(lo, s.tiles->boxX0);
-                readX1 = std::min(lo + area.width, s.tiles->boxX1);
-                readY0 = s.tiles->boxY0;
-                readY1 = s.tiles->boxY1;
-            }
+            const raster::ReadBox read = raster::readBox(s, lo, lo + area.width);
             auto rowAhead = [&](int rows, int& at) {
                 at = sy + rows * t.yFromY;
-                return y + rows < area.y + area.height && at >= readY0 && at < readY1;
+                return y + rows < area.y + area.height && at >= read.y0 && at < read.y1;
             };
             int at;
             if (rowAhead(raster::kPrefetchRows, at))
-                raster::prefetchRow(w, at, readX0, readX1);
+                raster::prefetchRow(w, at, read.x0, read.x1);
             if (rowAhead(raster::kPageAheadRows, at))
-                raster::touchRowPages(w, at, readX0, readX1);
+                raster::touchRowPages(w, at, read.x0, read.x1);
         }
         auto draw = [&](int from, int to) {
             const int n = to - from;

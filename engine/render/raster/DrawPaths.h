@@ -10,6 +10,7 @@
 #include "engine/render/raster/Sampling.h"
 #include "engine/render/tiles/AlphaTiles.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine::raster {
@@ -56,6 +57,18 @@ struct RowClear {
         pixel::fillRow(target.row(y) + static_cast<std::size_t>(area.x) * 4, area.width, colour);
     }
 };
+
+// The source pixels worth asking for ahead of a draw that reads columns [x0, x1) of its window:
+// cut to the visible tiles' box when that is known, since clear tiles are never read.
+struct ReadBox {
+    int x0, x1, y0, y1;
+};
+inline ReadBox readBox(const Source& s, int x0, int x1) {
+    if (!s.tiles)
+        return {x0, x1, s.window.y0, s.window.y1};
+    return {std::max(x0, s.tiles->boxX0), std::min(x1, s.tiles->boxX1), s.tiles->boxY0,
+            s.tiles->boxY1};
+}
 
 // How many rows ahead of the one being drawn its source rows are asked for (prefetchRow).
 constexpr int kPrefetchRows = 4;
