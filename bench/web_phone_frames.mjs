@@ -16,6 +16,10 @@
 // by then, so what a part loses against its first pass is first-use cost (functions the browser
 // compiles on their first call, pictures restored, maps made), paid once a visit to the page.
 //
+// The route starts once the page's one-time warm-up of the game's code on the start menu has
+// ended (a player reads the menu first; the wait is printed); --at-once taps at once, as a player
+// who knows the way does, and pays the first calls of the game's functions in the route.
+//
 // --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
 // callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
 // fonts, glyphs, footprint maps, restoring packed pictures, the store, damage and the rest. The
@@ -36,6 +40,8 @@ const RATE = Number(option('rate', 4));
 const RUNS = Number(option('runs', 3));
 const PROFILE = process.argv.includes('--profile');
 const AGAIN = process.argv.includes('--again');
+const AT_ONCE = process.argv.includes('--at-once');
+const warmUps = []; // ms from the start menu until the page's warm-up ended, a run each
 const MENU = 132;
 const DONE = 100, CONTINUE = 100, NEXT = 131;
 
@@ -212,6 +218,15 @@ try {
     await web.toStartMenu(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
+    // A player reads the start menu for a moment, in which the page warms the game's code once
+    // (web/page.js); --at-once taps at once instead. A page without the warm-up has nothing to
+    // wait for.
+    if (!AT_ONCE) {
+      const waited = Date.now();
+      await page.waitForFunction(() => !window.huemind.warmedUp || window.huemind.warmedUp(), null,
+                                 { timeout: 120000, polling: 200 });
+      warmUps.push(Date.now() - waited);
+    }
     if (PROFILE) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
@@ -229,6 +244,8 @@ try {
 const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
+if (warmUps.length)
+  console.log(`waited for the warm-up on the start menu: ${warmUps.join(', ')} ms`);
 console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)
