@@ -482,6 +482,8 @@ const huemindPage = (() => {
       return;
     warming = 'running';
     const quiet = () => {};
+    let failed;
+    const failure = new Promise((resolve, reject) => { failed = reject; });
     const settings = {
       engineScripted: true,
       engineSurface: { ...surface }, // the player's size: the same draw paths
@@ -493,26 +495,31 @@ const huemindPage = (() => {
                        setAside: () => ({ name: '', note: '', why: 'nothing is kept' }) },
       print: quiet,
       printErr: quiet,
-      onAbort: quiet,
+      onAbort: (what) => failed(new Error(`the instance stopped: ${what}`)),
       instantiateWasm: (imports, receive) => {
         gameCode.then((code) => WebAssembly.instantiate(code, imports)
-          .then((instance) => receive(instance, code))).catch(quiet);
+          .then((instance) => receive(instance, code))).catch(failed);
         return {};
       },
     };
     const started = performance.now();
-    stillMoment().then(() => gameFiles).then((files) => {
-      if (!files)
-        throw new Error('no game files');
-      settings.getPreloadedPackage = () => files;
-      return createEngineModule(settings);
-    }).then(playWarmRound).then(() => {
-      console.log(`huemind: code warmed in ${Math.round(performance.now() - started)} ms`);
-    }, (error) => {
-      console.log(`huemind: code warming stopped early: ${(error && error.message) || error}`);
-    }).finally(() => {
-      warming = 'done'; // nothing holds the instance now: its memory goes with it
-    });
+    // The player's own fonts first: read and checked once, as a screen's first label would.
+    stillMoment()
+      .then(() => game._engine_warm_fonts())
+      .then(stillMoment)
+      .then(() => gameFiles)
+      .then((files) => {
+        if (!files)
+          throw new Error('no game files');
+        settings.getPreloadedPackage = () => files;
+        return Promise.race([createEngineModule(settings), failure]);
+      })
+      .then(playWarmRound)
+      .then(() => console.log(`huemind: code warmed in ${Math.round(performance.now() - started)} ms`),
+            (error) => console.log(`huemind: code warming stopped early: ${(error && error.message) || error}`))
+      .finally(() => {
+        warming = 'done'; // nothing holds the instance now: its memory goes with it
+      });
   }
 
   // --- start ------------------------------------------------------------------------------------
