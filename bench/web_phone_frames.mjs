@@ -1,5 +1,5 @@
 // The game's frames on a phone's browser (not a test: it prints figures).
-//   taskset -c 4-7 node bench/web_phone_frames.mjs [--rate 4] [--runs 3]
+//   taskset -c 4-7 node bench/web_phone_frames.mjs [--rate 4] [--runs 3] [--menu 15]
 // (after the web build; pinning the browser to a few cores keeps other work off them)
 // A phone's landscape screen, 844 x 390 CSS pixels at 3 device pixels each (2532 x 1170), with the
 // CPU slowed `rate` times by Chromium's own throttling (Emulation.setCPUThrottlingRate: 4 is about
@@ -16,9 +16,10 @@
 // by then, so what a part loses against its first pass is first-use cost (functions the browser
 // compiles on their first call, pictures restored, maps made), paid once a visit to the page.
 //
-// The route starts once the page's one-time warm-up of the game's code on the start menu has
-// ended (a player reads the menu first; the wait is printed); --at-once taps at once, as a player
-// who knows the way does, and pays the first calls of the game's functions in the route.
+// The route starts `menu` seconds (default 15) after the start menu shows, as a player reads
+// it first, or once the page's one-time warm-up of the game's code there has ended, if that is
+// later (its length is printed). --menu 0 taps at once, as a player who knows the way does: the
+// route then pays the first calls of the game's functions the warm-up had not reached.
 //
 // --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
 // callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
@@ -40,7 +41,7 @@ const RATE = Number(option('rate', 4));
 const RUNS = Number(option('runs', 3));
 const PROFILE = process.argv.includes('--profile');
 const AGAIN = process.argv.includes('--again');
-const AT_ONCE = process.argv.includes('--at-once');
+const MENU_SECONDS = Number(option('menu', 15));
 const warmUps = []; // ms from the start menu until the page's warm-up ended, a run each
 const MENU = 132;
 const DONE = 100, CONTINUE = 100, NEXT = 131;
@@ -218,15 +219,15 @@ try {
     await web.toStartMenu(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
-    // A player reads the start menu for a moment, in which the page warms the game's code once
-    // (web/page.js); --at-once taps at once instead. A page without the warm-up has nothing to
-    // wait for.
-    if (!AT_ONCE) {
-      const waited = Date.now();
-      await page.waitForFunction(() => !window.huemind.warmedUp || window.huemind.warmedUp(), null,
-                                 { timeout: 120000, polling: 200 });
-      warmUps.push(Date.now() - waited);
-    }
+    // A player reads the start menu for a moment (MENU_SECONDS), in which the page warms the
+    // game's code once (web/page.js); the route starts then, or once the warm-up has ended if it
+    // takes longer. The same wait for every build, so a build without the warm-up has as long
+    // for the browser's own work after the load.
+    const shown = Date.now();
+    await page.waitForFunction(() => !window.huemind.warmedUp || window.huemind.warmedUp(), null,
+                               { timeout: 120000, polling: 200 });
+    warmUps.push(Date.now() - shown);
+    await page.waitForTimeout(Math.max(0, MENU_SECONDS * 1000 - (Date.now() - shown)));
     if (PROFILE) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
@@ -245,7 +246,8 @@ const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join('
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
 if (warmUps.length)
-  console.log(`waited for the warm-up on the start menu: ${warmUps.join(', ')} ms`);
+  console.log(`the warm-up on the start menu ended after ${warmUps.join(', ')} ms; the route began ` +
+              `${MENU_SECONDS} s after the menu showed, or then`);
 console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)

@@ -350,7 +350,7 @@ const huemindPage = (() => {
   // --- warming the game's code -------------------------------------------------------------------
   // The browser compiles each of the game's functions on its first call, on this thread, so the
   // first visit to a screen pays for everything it calls for the first time (the tap into a
-  // figure about 20 ms on a slow phone, three frames' worth). Once the game first stands still
+  // figure 20 ms on a slow phone, more than a frame's time). Once the game first stands still
   // (the start menu), a second instance of the same compiled module plays a short round on the
   // virtual clock, one frame at a time and only while the player's game stands still: the code
   // it compiles is the module's, shared by both instances, so the player's screens find it
