@@ -17,9 +17,9 @@
 // compiles on their first call, pictures restored, maps made), paid once a visit to the page.
 //
 // The route starts `menu` seconds (default 15) after the start menu shows, as a player reads
-// it first, or once the page's one-time warm-up of the game's code there has ended, if that is
-// later (its length is printed). --menu 0 taps at once, as a player who knows the way does: the
-// route then pays the first calls of the game's functions the warm-up had not reached.
+// it first; when the page's one-time warm-up of the game's code there had ended is printed.
+// --menu 0 taps at once, as a player who knows the way does: the route then pays the first calls
+// of the game's functions that the warm-up had not reached.
 //
 // --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
 // callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
@@ -219,15 +219,23 @@ try {
     await web.toStartMenu(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
-    // A player reads the start menu for a moment (MENU_SECONDS), in which the page warms the
-    // game's code once (web/page.js); the route starts then, or once the warm-up has ended if it
-    // takes longer. The same wait for every build, so a build without the warm-up has as long
-    // for the browser's own work after the load.
-    const shown = Date.now();
-    await page.waitForFunction(() => !window.huemind.warmedUp || window.huemind.warmedUp(), null,
-                               { timeout: 120000, polling: 200 });
-    warmUps.push(Date.now() - shown);
-    await page.waitForTimeout(Math.max(0, MENU_SECONDS * 1000 - (Date.now() - shown)));
+    // A player reads the start menu for a moment (MENU_SECONDS) before the first tap, in which
+    // the page warms the game's code once (web/page.js); the same wait for every build, so one
+    // without the warm-up has as long for the browser's own work after the load.
+    warmUps.push(await page.evaluate((seconds) => new Promise((resolve) => {
+      const shown = performance.now();
+      const look = () => {
+        const waited = performance.now() - shown;
+        const warm = !window.huemind.warmedUp || window.huemind.warmedUp();
+        if (warm && !look.ended)
+          look.ended = `${Math.round(waited)} ms`;
+        if (waited >= seconds * 1000)
+          resolve(look.ended || 'not yet');
+        else
+          setTimeout(look, 100);
+      };
+      look();
+    }), MENU_SECONDS));
     if (PROFILE) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
@@ -246,8 +254,8 @@ const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join('
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
 if (warmUps.length)
-  console.log(`the warm-up on the start menu ended after ${warmUps.join(', ')} ms; the route began ` +
-              `${MENU_SECONDS} s after the menu showed, or then`);
+  console.log(`the route began ${MENU_SECONDS} s after the start menu showed; the warm-up there ` +
+              `had ended after ${warmUps.join(', ')}`);
 console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)
