@@ -124,5 +124,5 @@ for (const screen of order) {
 }
 const warmUps = Object.values(results).flat().filter((r) => r.warm);
 if (warmUps.length)
-  console.log(`the code warm-up before the window, once a page: ${warmUps.map((r) => `${r.cpu.toFixed(2)} CPU-s ` +
-              `in ${r.seconds.toFixed(1)} s`).join(', ')}`);
+  console.log(`the code warm-up before the window, once a page: ${warmUps.map(({ warm }) => `${warm.cpu.toFixed(2)} CPU-s ` +
+              `in ${warm.seconds.toFixed(1)} s`).join(', ')}`);
