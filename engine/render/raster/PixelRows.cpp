@@ -3,7 +3,12 @@
 #include "engine/render/raster/PixelMath.h"
 #include "engine/render/raster/Simd.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#if defined(HUEMIND_PIXEL_VECTORS) && defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace engine::pixel {
 
@@ -25,6 +30,29 @@ void blendSolidRowScalar(uint8_t* dst, int count, uint32_t colour) {
 }
 
 } // namespace
+
+int q15KeepMultiplier(uint32_t keep) {
+    static const std::array<int16_t, 256> table = [] {
+        std::array<int16_t, 256> found{};
+        for (uint32_t k = 0; k < 256; ++k) {
+            // The nearest multiplier rounds a few factors' ties the other way; one beside it
+            // then does not.
+            const int32_t nearest = std::min<int32_t>(32767, (k * 32768 + 127) / 255);
+            found[k] = -1;
+            for (int32_t m : {nearest, nearest - 1, nearest + 1}) {
+                bool exact = m >= 0 && m <= 32767;
+                for (uint32_t d = 0; exact && d < 256; ++d)
+                    exact = ((d * static_cast<uint32_t>(m) + 0x4000) >> 15) == div255(d * k);
+                if (exact) {
+                    found[k] = static_cast<int16_t>(m);
+                    break;
+                }
+            }
+        }
+        return found;
+    }();
+    return keep < 256 ? table[keep] : -1;
+}
 
 #ifdef HUEMIND_PIXEL_VECTORS
 
@@ -87,6 +115,23 @@ void blendModulatedRow(uint8_t* dst, const uint8_t* src, int count, uint32_t fac
 }
 
 void blendSolidRow(uint8_t* dst, int count, uint32_t colour) {
+#ifdef __wasm_simd128__
+    // One rounded multiply per byte instead of the widened multiply and two shifted adds: a
+    // dialog's veil over a whole phone frame takes half the time, to the same bytes.
+    if (const int m = q15KeepMultiplier(255 - alphaOf(colour)); m >= 0) {
+        const v128_t source = wasm_i32x4_splat(static_cast<int32_t>(colour));
+        const v128_t keep = wasm_i16x8_splat(static_cast<int16_t>(m));
+        int i = 0;
+        for (; i + 4 <= count; i += 4, dst += 16) {
+            const v128_t d = wasm_v128_load(dst);
+            const v128_t low = wasm_i16x8_q15mulr_sat(wasm_u16x8_extend_low_u8x16(d), keep);
+            const v128_t high = wasm_i16x8_q15mulr_sat(wasm_u16x8_extend_high_u8x16(d), keep);
+            wasm_v128_store(dst, wasm_i8x16_add(wasm_u8x16_narrow_i16x8(low, high), source));
+        }
+        blendSolidRowScalar(dst, count - i, colour);
+        return;
+    }
+#endif
     const Pixels4 s = {colour, colour, colour, colour};
     const uint32_t k = (255 - alphaOf(colour)) * 0x01010101u;
     const Pixels4 keep = {k, k, k, k};

@@ -121,6 +121,32 @@ TEST_F(RowKernelsTest, FilledRowsMatchThePlainLoopOnEveryVariant) {
             }
 }
 
+// A solid colour over a row: every alpha over every byte value, for runs that end inside a group
+// of four, gives over()'s bytes; the rounded Q15 multiply the WebAssembly build blends with keeps
+// every byte as div255 does, for every keep factor.
+TEST_F(RowKernelsTest, SolidBlendsKeepEveryByteAsOverDoes) {
+    for (uint32_t keep = 0; keep < 256; ++keep) {
+        const int m = q15KeepMultiplier(keep);
+        ASSERT_GE(m, 0) << "keep " << keep;
+        for (uint32_t d = 0; d < 256; ++d)
+            ASSERT_EQ((d * static_cast<uint32_t>(m) + 0x4000) >> 15, div255(d * keep))
+                << "keep " << keep << ", byte " << d;
+    }
+    std::vector<uint8_t> row(256 * 4 + 12);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i / 4 + i % 4 * 85);
+    for (uint32_t alpha = 1; alpha < 255; ++alpha)
+        for (int count : {1, 3, 6, 256, 259}) {
+            const uint32_t colour = premultiply({40, 0, 200, static_cast<uint8_t>(alpha)});
+            std::vector<uint8_t> got = row;
+            blendSolidRow(got.data(), count, colour);
+            for (int i = 0; i < static_cast<int>(row.size() / 4); ++i)
+                ASSERT_EQ(load(&got[i * 4]),
+                          i < count ? over(colour, load(&row[i * 4])) : load(&row[i * 4]))
+                    << "alpha " << alpha << ", count " << count << ", pixel " << i;
+        }
+}
+
 // The taps' pair form (a clamped tap reads its neighbour with weight 0, or 256 from the left)
 // gives what tap() itself says: i0 weighted 256 - f, i1 weighted f.
 TEST_F(RowKernelsTest, ResampledRowsMatchTheTapsOnEveryVariant) {

@@ -1,0 +1,16 @@
+import * as web from '../tests/web/support.mjs';
+const browser = await web.launch(); const site = await web.startSite();
+const context = await browser.newContext(web.phone);
+const page = await web.openGame(context, site.url);
+let state = await web.toStartMenu(page);
+await web.tapNode(page, web.button(state.scene, 160));
+state = await web.waitFor(page, (s) => web.first(s.scene, 'TimerBar') && web.first(s.scene, 'TimerBar').state === 170, 'timer', 30000);
+const cdp = await context.newCDPSession(page);
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+const plain = []; for (let i = 0; i < 3; ++i) plain.push(await page.evaluate(() => window.huemind.timeFullRedraws(10)));
+await web.tapNode(page, web.topRightButton(state.scene));
+await web.waitFor(page, (s) => web.first(s.scene, 'PopupLayer'), 'dialog');
+await page.waitForTimeout(1500);
+const dialog = []; for (let i = 0; i < 3; ++i) dialog.push(await page.evaluate(() => window.huemind.timeFullRedraws(10)));
+console.log(process.env.HUEMIND_WEB_SITE, 'scene', plain.map((x) => x.toFixed(2)).join(' '), 'with dialog', dialog.map((x) => x.toFixed(2)).join(' '));
+await browser.close(); site.server.close();
