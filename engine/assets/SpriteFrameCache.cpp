@@ -117,10 +117,9 @@ bool cutFrames(const Texture& sheet, std::vector<Cut>& cuts) {
 
 } // namespace
 
-// Each frame gets a texture of its own, its rows one after another: a frame's rows inside the
-// sheet would each lie on pages of their own, and a cold draw of a frame waits on finding each
-// row's page more than on reading its bytes. The frames then hold the sheet's pixels, and the
-// sheet's texture is dropped from the cache.
+// Each frame gets a texture of its own, its rows one after another: inside the sheet each of a
+// frame's rows lies on pages of its own, and a cold draw finds a new page on every row. The
+// frames then hold the sheet's pixels, and the sheet's texture is dropped from the cache.
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
     auto sheet = readSpriteSheet(sheetName);
     if (!sheet)
