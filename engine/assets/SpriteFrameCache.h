@@ -21,9 +21,11 @@ public:
     SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
     // Reads the sheet (an asset name), loads its texture through the texture cache and adds
-    // its frames, replacing frames of the same name. Bad entries and rectangles outside the
-    // texture are logged and skipped. False, with nothing added, when the sheet or its texture
-    // cannot be read or when none of its frames is usable.
+    // its frames, replacing frames of the same name. Each frame is cut out into a texture of its
+    // own, holding the sheet's 8 x 8 tiles under it (so its rectangle keeps its place on the tile
+    // grid), and the sheet's texture leaves the texture cache: its pixels live on in the frames.
+    // Bad entries and rectangles outside the texture are logged and skipped. False, with nothing
+    // added, when the sheet or its texture cannot be read or when none of its frames is usable.
     bool addSpriteFramesWithFile(const std::string& sheetName);
     bool isLoaded(const std::string& sheetName) const {
         return loadedSheets_.count(sheetName) != 0;

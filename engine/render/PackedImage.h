@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,5 +45,10 @@ std::optional<PackedImage> decodeImagePacked(const uint8_t* data, std::size_t si
 // The pixels `packed` holds, into `pixels` (resized to width * height * 4). False, with `pixels`
 // emptied, when the bytes are not a whole packing of that size.
 bool unpackImage(const PackedImage& packed, std::vector<uint8_t>& pixels);
+// The same a row at a time: hands each row (width * 4 bytes, valid during the call) to `take`,
+// top first, holding two rows and never the whole image. False when the bytes are not a whole
+// packing of that size, which may be found after some rows were handed over.
+bool unpackRows(const PackedImage& packed,
+                const std::function<void(int y, const uint8_t* row)>& take);
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/PackedImage.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ public:
             unpack();
         return image_;
     }
+    // Hands each row of the image to `take`, top first (width * 4 bytes, valid during the call),
+    // without restoring packed pixels whole: they are restored a row at a time, for a reader
+    // that wants each row once (cutting a sheet into its frames). False when packed pixels
+    // cannot be restored; some rows may have been handed over by then.
+    bool readRows(const std::function<void(int y, const uint8_t* row)>& take) const;
     const std::string& path() const { return path_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
@@ -64,8 +70,7 @@ public:
     }
 
     // Which parts of the image are clear or of one colour, kept per square tile of this side
-    // (the tile code's, render/tiles/AlphaTiles.h); pictures packed into one texture draw
-    // fastest when each starts on a tile.
+    // (the tile code's, render/tiles/AlphaTiles.h).
     static constexpr int kTileSide = 8;
     // Which parts of the image are clear, for draws to skip; null for a malformed image. Its
     // facts hold across packing: a restored image has the same bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace engine {
 
@@ -114,80 +115,111 @@ PackedImage packImage(const Image& image) {
     return packer.finish();
 }
 
+namespace {
+
+// Restores one row of `width` pixels from the ops at `in` (moved past them) into `row`; `above`
+// is the row above, null for the first. False when the ops do not make a whole row.
+bool unpackRow(const uint8_t*& in, const uint8_t* end, uint8_t* row, const uint8_t* above,
+               std::size_t width) {
+    std::size_t x = 0;
+    while (x < width) {
+        if (in == end)
+            return false;
+        const uint8_t head = *in++;
+        const int kind = head >> 6;
+        std::size_t count = (head & 63u) + 1;
+        if (count > kShortCounts) {
+            std::size_t rest = 0;
+            for (int shift = 0;; shift += 7) {
+                if (in == end || shift > 28)
+                    return false;
+                const uint8_t b = *in++;
+                rest |= static_cast<std::size_t>(b & 127u) << shift;
+                if (!(b & 128))
+                    break;
+            }
+            count = rest + 64;
+        }
+        if (count > width - x)
+            return false;
+        uint8_t* at = row + x * 4;
+        switch (kind) {
+        case kLiteral:
+            if (static_cast<std::size_t>(end - in) < count * 4)
+                return false;
+            std::memcpy(at, in, count * 4);
+            in += count * 4;
+            break;
+        case kAbove:
+            if (!above)
+                return false;
+            std::memcpy(at, above + x * 4, count * 4);
+            break;
+        default: {
+            uint32_t value;
+            if (kind == kRun) {
+                if (end - in < 4)
+                    return false;
+                std::memcpy(&value, in, 4);
+                in += 4;
+            } else {
+                if (x == 0)
+                    return false;
+                std::memcpy(&value, at - 4, 4);
+            }
+            // One pixel, then copies of what is filled so far, doubling.
+            std::memcpy(at, &value, 4);
+            for (std::size_t filled = 1; filled < count;) {
+                const std::size_t more = std::min(filled, count - filled);
+                std::memcpy(at + filled * 4, at, more * 4);
+                filled += more;
+            }
+        }
+        }
+        x += count;
+    }
+    return true;
+}
+
+} // namespace
+
 bool unpackImage(const PackedImage& packed, std::vector<uint8_t>& pixels) {
     const std::size_t width = static_cast<std::size_t>(std::max(packed.width, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(packed.height, 0));
     pixels.resize(width * height * 4);
     const uint8_t* in = packed.bytes.data();
     const uint8_t* end = in + packed.bytes.size();
-    auto fail = [&] {
+    for (std::size_t y = 0; y < height; ++y) {
+        uint8_t* row = pixels.data() + y * width * 4;
+        if (!unpackRow(in, end, row, y ? row - width * 4 : nullptr, width)) {
+            pixels.clear();
+            pixels.shrink_to_fit();
+            return false;
+        }
+    }
+    if (in != end) {
         pixels.clear();
         pixels.shrink_to_fit();
         return false;
-    };
-    for (std::size_t y = 0; y < height; ++y) {
-        uint8_t* row = pixels.data() + y * width * 4;
-        std::size_t x = 0;
-        while (x < width) {
-            if (in == end)
-                return fail();
-            const uint8_t head = *in++;
-            const int kind = head >> 6;
-            std::size_t count = (head & 63u) + 1;
-            if (count > kShortCounts) {
-                std::size_t rest = 0;
-                for (int shift = 0;; shift += 7) {
-                    if (in == end || shift > 28)
-                        return fail();
-                    const uint8_t b = *in++;
-                    rest |= static_cast<std::size_t>(b & 127u) << shift;
-                    if (!(b & 128))
-                        break;
-                }
-                count = rest + 64;
-            }
-            if (count > width - x)
-                return fail();
-            uint8_t* at = row + x * 4;
-            switch (kind) {
-            case kLiteral:
-                if (static_cast<std::size_t>(end - in) < count * 4)
-                    return fail();
-                std::memcpy(at, in, count * 4);
-                in += count * 4;
-                break;
-            case kAbove:
-                if (y == 0)
-                    return fail();
-                std::memcpy(at, at - width * 4, count * 4);
-                break;
-            default: {
-                uint32_t value;
-                if (kind == kRun) {
-                    if (end - in < 4)
-                        return fail();
-                    std::memcpy(&value, in, 4);
-                    in += 4;
-                } else {
-                    if (x == 0)
-                        return fail();
-                    std::memcpy(&value, at - 4, 4);
-                }
-                // One pixel, then copies of what is filled so far, doubling.
-                std::memcpy(at, &value, 4);
-                for (std::size_t filled = 1; filled < count;) {
-                    const std::size_t more = std::min(filled, count - filled);
-                    std::memcpy(at + filled * 4, at, more * 4);
-                    filled += more;
-                }
-            }
-            }
-            x += count;
-        }
     }
-    if (in != end)
-        return fail();
     return true;
+}
+
+bool unpackRows(const PackedImage& packed,
+                const std::function<void(int y, const uint8_t* row)>& take) {
+    const std::size_t width = static_cast<std::size_t>(std::max(packed.width, 0));
+    const int height = std::max(packed.height, 0);
+    std::vector<uint8_t> rows(width * 8); // this row and the one above
+    const uint8_t* in = packed.bytes.data();
+    const uint8_t* end = in + packed.bytes.size();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = rows.data() + (y & 1) * width * 4;
+        const uint8_t* above = y ? rows.data() + ((y - 1) & 1) * width * 4 : nullptr;
+        if (!unpackRow(in, end, row, above, width))
+            return false;
+        take(y, row);
+    }
+    return in == end;
 }
 
 } // namespace engine

@@ -74,9 +74,11 @@ inline ReadBox readBox(const Source& s, int x0, int x1) {
 constexpr int kPrefetchRows = 4;
 
 // Asks for the cache lines of source pixels [from, to) of image row `y`, some rows before they
-// are read. A frame of a sheet has each of its rows on pages of their own, where the
-// processor's prefetchers start afresh on every row: unasked, a cold copy waits on memory for
-// most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 145 us cold). Asked for as
+// are read. A draw reads short stretches of each row (the runs between clear and flat tiles),
+// where the processor's prefetchers start afresh on every row: unasked, a cold copy waits on
+// memory for most of each row (E1 of bench/game_vs_peer, 960 x 640: 220 -> 145 us cold, when
+// frames lay in the sheet's rows; with each frame's rows one after another, the 23 figures at
+// 960 x 640 still take 11 % longer without). Asked for as
 // read once (no temporal locality): the lines then displace less of what the cache holds, the
 // target rows the frame's clear has just written among them (E1 165 -> 145 us against the
 // plain hint).
@@ -96,9 +98,10 @@ constexpr int kPrefetchRows = 4;
 constexpr int kPageAheadRows = 24;
 
 // Asks for the first and the last line of source pixels [from, to) of image row `y`, well before
-// the row is asked for whole: what a cold copy of a sheet frame waits on longest is the first
-// touch of each row's own page (the walk to find it), and walks begun early run alongside the
-// copy (E1 of bench/game_vs_peer, 960 x 640: 149 -> 132 us cold; H4 214 -> 183).
+// the row is asked for whole: what a cold copy waits on longest is the first touch of each new
+// page of its source (the walk to find it), and walks begun early run alongside the copy (E1 of
+// bench/game_vs_peer, 960 x 640: 149 -> 132 us cold, H4 214 -> 183, when each row of a frame
+// lay on pages of its own in the sheet; 2 % over the 23 figures with the frames cut out).
 [[gnu::always_inline]] inline void touchRowPages(const pixel::Window& w, int y, int from, int to) {
     if (to <= from)
         return;

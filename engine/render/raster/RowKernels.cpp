@@ -415,16 +415,24 @@ KERNEL void vectorLerpedRow(uint8_t* dst, const uint8_t* top, const uint8_t* bot
 
 // Four taps from i on of one source row, filtered horizontally, in 16-bit lanes: the values
 // vectorResampleRow stores.
-KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
-                         const uint64_t* weights, std::size_t i) {
+// The pairs that four taps from i on read, two to a vector.
+struct FourPairs {
+    Pairs p01, p23;
+};
+KERNEL FourPairs fourPairs(const uint8_t* source, const int32_t* left, std::size_t i) {
+    return {Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)},
+            Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}};
+}
+KERNEL void filterFour(Words& out, const FourPairs& pairs, const uint64_t* weights, std::size_t i) {
     Words w01, w23;
     std::memcpy(&w01, weights + 2 * i, 32);
     std::memcpy(&w23, weights + 2 * i + 4, 32);
-    const Words p01 =
-        WIDEN((Bytes16)(Pairs{load8(source + left[i] * 4), load8(source + left[i + 1] * 4)}));
-    const Words p23 =
-        WIDEN((Bytes16)(Pairs{load8(source + left[i + 2] * 4), load8(source + left[i + 3] * 4)}));
-    out = JOIN(filterPairs(p01, w01), filterPairs(p23, w23));
+    out = JOIN(filterPairs(WIDEN((Bytes16)pairs.p01), w01),
+               filterPairs(WIDEN((Bytes16)pairs.p23), w23));
+}
+KERNEL void resampleFour(Words& out, const uint8_t* source, const int32_t* left,
+                         const uint64_t* weights, std::size_t i) {
+    filterFour(out, fourPairs(source, left, i), weights, i);
 }
 
 // The four taps from i on, the spare ones (past `to`) repeating the last: what the last one to
@@ -488,11 +496,29 @@ KERNEL std::size_t resampledRowsBody(uint8_t* dst, const uint8_t* top, const uin
     const int32_t* left = taps.left.data();
     const uint64_t* weights = taps.weights.data();
     for (; i + 4 <= to; i += 4) {
+        const FourPairs upperPairs = fourPairs(top, left, i);
+        FourPairs lowerPairs;
+        if constexpr (Mix)
+            lowerPairs = fourPairs(bottom, left, i);
+        // Footprints that all weigh one pixel give it, whatever the weights: the stretches of
+        // a flat or clear part that tiles of mixed pixels cover need no arithmetic.
+        const uint64_t first = upperPairs.p01[0];
+        if (static_cast<uint32_t>(first) == static_cast<uint32_t>(first >> 32)) {
+            const Pairs one = Pairs{} + first;
+            Pairs differ = (upperPairs.p01 ^ one) | (upperPairs.p23 ^ one);
+            if constexpr (Mix)
+                differ |= (lowerPairs.p01 ^ one) | (lowerPairs.p23 ^ one);
+            if ((differ[0] | differ[1]) == 0) {
+                const Words same = WIDEN((Bytes16)one);
+                modulateAndBlend(dst + i * 4, same, Tinted ? &tint : nullptr);
+                continue;
+            }
+        }
         Words upper;
-        resampleFour(upper, top, left, weights, i);
+        filterFour(upper, upperPairs, weights, i);
         if constexpr (Mix) {
             Words lower;
-            resampleFour(lower, bottom, left, weights, i);
+            filterFour(lower, lowerPairs, weights, i);
             upper = (upper * wg + lower * wf + 128) >> 8;
         }
         modulateAndBlend(dst + i * 4, upper, Tinted ? &tint : nullptr);

@@ -46,6 +46,16 @@ void Texture::pack() {
     packedNow_ = true;
 }
 
+bool Texture::readRows(const std::function<void(int y, const uint8_t* row)>& take) const {
+    if (packedNow_)
+        return unpackRows(packed_, take);
+    if (image_.pixels.size() != static_cast<std::size_t>(image_.width) * image_.height * 4)
+        return false; // malformed: no rows to hand
+    for (int y = 0; y < image_.height; ++y)
+        take(y, image_.row(y));
+    return true;
+}
+
 std::size_t Texture::heldBytes() const {
     return packed_.bytes.capacity() + image_.pixels.capacity();
 }

@@ -14,13 +14,44 @@ protected:
     SpriteFrameCache& frames() { return spriteFrames; }
 };
 
-TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
+// A sheet whose every pixel differs, so that a frame's pixels show where they were cut from.
+engine::Image patternedSheet(int width, int height) {
+    engine::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = image.row(y) + x * 4;
+            p[0] = static_cast<uint8_t>(x * 3);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = 255;
+        }
+    return image;
+}
+
+// Whether the frame's own texture shows, at its rectangle, the sheet's pixels of `inSheet`.
+bool showsSheetPixels(const SpriteFrame& frame, const engine::Image& sheet, PixelRect inSheet) {
+    const engine::Image& own = frame.texture()->image();
+    const PixelRect r = frame.rect();
+    if (r.width != inSheet.width || r.height != inSheet.height)
+        return false;
+    for (int y = 0; y < r.height; ++y)
+        if (std::memcmp(own.row(r.y + y) + r.x * 4, sheet.row(inSheet.y + y) + inSheet.x * 4,
+                        static_cast<std::size_t>(r.width) * 4) != 0)
+            return false;
+    return true;
+}
+
+// Each frame is cut into a texture of its own holding the sheet's tiles under it, so that its
+// pixels keep their place on the tile grid; the sheet leaves the texture cache.
+TEST_F(SpriteFrameCacheTest, SheetGivesFramesCutOnTheSheetsTiles) {
+    const engine::Image sheet = patternedSheet(64, 32);
     for (std::string folder : {"", "art/"}) {
         SCOPED_TRACE(folder);
-        writePng(folder + "Sheet.png", 64, 32);
+        std::filesystem::create_directories(root / folder);
+        ASSERT_TRUE(engine::savePng(sheet, (root / folder / "Sheet.png").string()));
         writeText(folder + "Sheet.plist", R"({"texture": "Sheet.png", "frames": {
             "shape_circle.png": {"rect": [0, 0, 16, 16]},
-            "shape_rect.png": {"rect": [16, 2, 48, 30], "note": "extra fields are ignored"}}})");
+            "shape_rect.png": {"rect": [19, 2, 42, 29], "note": "extra fields are ignored"}}})");
 
         ASSERT_TRUE(frames().addSpriteFramesWithFile(folder + "Sheet.plist"));
         EXPECT_TRUE(frames().isLoaded(folder + "Sheet.plist"));
@@ -28,19 +59,46 @@ TEST_F(SpriteFrameCacheTest, SheetGivesFramesWithTheirRectangles) {
         SpriteFrame* rect = frames().find("shape_rect.png");
         ASSERT_TRUE(circle && rect);
         EXPECT_EQ(circle->rect(), (PixelRect{0, 0, 16, 16}));
-        EXPECT_EQ(rect->rect(), (PixelRect{16, 2, 48, 30}));
-        EXPECT_EQ(rect->size(), engine::Size(48, 30));
+        EXPECT_EQ(circle->texture()->width(), 16);
+        EXPECT_EQ(circle->texture()->height(), 16);
+        // Tiles 16..64 x 0..32 of the sheet: the frame sits 3, 2 into them.
+        EXPECT_EQ(rect->rect(), (PixelRect{3, 2, 42, 29}));
+        EXPECT_EQ(rect->texture()->width(), 48);
+        EXPECT_EQ(rect->texture()->height(), 32);
+        EXPECT_TRUE(showsSheetPixels(*circle, sheet, {0, 0, 16, 16}));
+        EXPECT_TRUE(showsSheetPixels(*rect, sheet, {19, 2, 42, 29}));
+        EXPECT_EQ(rect->size(), engine::Size(42, 29));
         EXPECT_EQ(rect->name(), "shape_rect.png");
-        // The texture is the cached one, named relative to the sheet's folder.
-        EXPECT_EQ(rect->texture(), textures.find(folder + "Sheet.png"));
+        EXPECT_NE(rect->texture(), circle->texture());
+        EXPECT_EQ(textures.find(folder + "Sheet.png"), nullptr);
         frames().removeAll();
     }
 }
 
-// A trimmed frame is drawn from the sheet itself: its rectangle is the kept box plus the clear
-// ring around it where the whole frame reaches past the box and the sheet's pixel there is
-// clear; its trim places that rectangle in the whole frame.
-TEST_F(SpriteFrameCacheTest, TrimmedFramesStayInTheSheetWithTheirClearRing) {
+// A sheet decoded ahead (held packed, as the loader leaves it) is cut a row at a time without
+// being restored whole, into the same frames as one loaded at once.
+TEST_F(SpriteFrameCacheTest, PackedSheetIsCutWithoutRestoringIt) {
+    const engine::Image sheet = patternedSheet(40, 24);
+    ASSERT_TRUE(engine::savePng(sheet, (root / "Sheet.png").string()));
+    writeText("Sheet.plist", R"({"texture": "Sheet.png", "frames": {
+        "a.png": {"rect": [9, 3, 20, 17]}, "b.png": {"rect": [30, 8, 10, 16]}}})");
+    textures.setLoaderThread(false);
+    textures.addImageAsync("Sheet.png", nullptr);
+    textures.processCompletions();
+    engine::Ptr<engine::Texture> packed = textures.find("Sheet.png");
+    ASSERT_TRUE(packed && packed->packed());
+
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("Sheet.plist"));
+    EXPECT_TRUE(packed->packed());
+    EXPECT_EQ(textures.find("Sheet.png"), nullptr);
+    EXPECT_TRUE(showsSheetPixels(*frames().find("a.png"), sheet, {9, 3, 20, 17}));
+    EXPECT_TRUE(showsSheetPixels(*frames().find("b.png"), sheet, {30, 8, 10, 16}));
+}
+
+// A trimmed frame is drawn from its cut: its rectangle is the kept box plus the clear ring
+// around it where the whole frame reaches past the box and the sheet's pixel there is clear;
+// its trim places that rectangle in the whole frame.
+TEST_F(SpriteFrameCacheTest, TrimmedFramesTakeTheirClearRing) {
     engine::Image sheetImage(12, 8);
     auto fill = [&](PixelRect r) {
         for (int y = r.y; y < r.y + r.height; ++y)
@@ -67,7 +125,7 @@ TEST_F(SpriteFrameCacheTest, TrimmedFramesStayInTheSheetWithTheirClearRing) {
 
     struct Case {
         const char* name;
-        PixelRect rect;
+        PixelRect inSheet; // the rectangle with its ring, in the sheet
         engine::FrameTrim trim;
     } cases[] = {{"a.png", {0, 0, 4, 5}, {1, 0, 5, 6}},
                  {"b.png", {5, 1, 3, 2}, {0, 0, 3, 2}},
@@ -77,11 +135,16 @@ TEST_F(SpriteFrameCacheTest, TrimmedFramesStayInTheSheetWithTheirClearRing) {
         SCOPED_TRACE(c.name);
         SpriteFrame* frame = frames().find(c.name);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->rect(), c.rect);
+        EXPECT_TRUE(showsSheetPixels(*frame, sheetImage, c.inSheet));
+        EXPECT_EQ(frame->rect().x % 8, c.inSheet.x % 8); // on the sheet's tile grid
+        EXPECT_EQ(frame->rect().y % 8, c.inSheet.y % 8);
         EXPECT_EQ(frame->trim(), c.trim);
         EXPECT_EQ(frame->size(), engine::Size(c.trim.width, c.trim.height));
-        EXPECT_EQ(frame->texture(), textures.find("Sheet.png"));
     }
+    // a, b and d lie on the sheet's first tile, and share its cut.
+    EXPECT_EQ(frames().find("a.png")->texture(), frames().find("b.png")->texture());
+    EXPECT_EQ(frames().find("a.png")->texture(), frames().find("d.png")->texture());
+    EXPECT_NE(frames().find("a.png")->texture(), frames().find("c.png")->texture());
 }
 
 TEST_F(SpriteFrameCacheTest, MalformedSheetAddsNothing) {

@@ -75,6 +75,14 @@ TEST(PackedImage, RestoresTheSameBytes) {
         std::vector<uint8_t> pixels = {1, 2, 3}; // whatever was there goes
         ASSERT_TRUE(unpackImage(packed, pixels)) << c.name;
         EXPECT_TRUE(pixels == c.image.pixels) << c.name;
+        // A row at a time: the same rows, in order.
+        std::vector<uint8_t> rows;
+        int next = 0;
+        EXPECT_TRUE(unpackRows(packed, [&](int y, const uint8_t* row) {
+            EXPECT_EQ(y, next++) << c.name;
+            rows.insert(rows.end(), row, row + static_cast<std::size_t>(c.image.width) * 4);
+        })) << c.name;
+        EXPECT_TRUE(rows == c.image.pixels) << c.name;
     }
     // Flat and repeated parts take little room.
     EXPECT_LT(packImage(flat(960, 640, 0xff102030u)).bytes.size(), 640u * 8);
@@ -125,6 +133,7 @@ TEST(PackedImage, MalformedBytesRestoreNothing) {
         std::vector<uint8_t> pixels(16, 9);
         EXPECT_FALSE(unpackImage(c.packed, pixels)) << c.name;
         EXPECT_TRUE(pixels.empty()) << c.name;
+        EXPECT_FALSE(unpackRows(c.packed, [](int, const uint8_t*) {})) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/raster/PixelRows.h"
 #include "engine/render/raster/RowKernels.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -184,42 +185,70 @@ TEST_F(RowKernelsTest, ResampledRowsMatchTheTapsOnEveryVariant) {
                 }
 }
 
+// Rows in stretches of one pixel (opaque, translucent, clear, clear with colour bytes), the
+// lower row the same as the upper one in some stretches and not in others: footprints that
+// weigh one pixel alone, in one row or in both, next to those that mix.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> stretchedRows(int width,
+                                                                    std::mt19937& random) {
+    const uint32_t kinds[] = {0xff3366ccu, 0x80402010u, 0, 0x00112233u};
+    std::vector<uint8_t> top(width * 4), bottom(width * 4);
+    for (int x = 0; x < width;) {
+        const int length = 5 + int(random() % 9);
+        const uint32_t upper = kinds[random() % 4];
+        const uint32_t lower = random() % 3 ? upper : kinds[random() % 4];
+        for (int k = 0; k < length && x < width; ++k, ++x) {
+            std::memcpy(&top[x * 4], &upper, 4);
+            std::memcpy(&bottom[x * 4], &lower, 4);
+        }
+    }
+    return {top, bottom};
+}
+
 // Resampling two rows and mixing them in one pass gives the bytes of resampling each into a
 // buffer and mixing those, on every variant: runs starting and ending inside a group of four,
-// clamped taps at both ends (one pixel read with the full weight, from either side).
+// clamped taps at both ends (one pixel read with the full weight, from either side), random
+// pixels and stretches of one.
 TEST_F(RowKernelsTest, RowsResampledAndMixedInOnePassMatchTheTwoPasses) {
     const int imageWidth = 41;
-    const std::vector<uint8_t> top = randomPixels(imageWidth, random);
-    const std::vector<uint8_t> bottom = randomPixels(imageWidth, random);
-    for (double scale : {0.5, 0.3, 0.84375, 1.6875})
-        for (double start : {-1.3, 0.0, 0.25})
-            for (uint32_t f : {0u, 128u, 201u})
-                for (const Tint& tint : kTints) {
-                    const int count = int(imageWidth * scale) + 2;
-                    ColumnTaps taps;
-                    taps.resize(count);
-                    for (int i = 0; i < count; ++i)
-                        taps.set(i, tap(int64_t((start + i / scale) * kFixedOne), 0, imageWidth),
-                                 imageWidth);
-                    const uint32_t* factors = tint.on ? &tint.factors : nullptr;
-                    for (auto [from, to] : {std::pair{0, count}, {1, count - 2}, {3, 6}, {5, 6}}) {
-                        const std::vector<uint8_t> backdrop = randomPixels(count, random);
-                        std::vector<uint8_t> upper(count * 4), lower(count * 4);
-                        plain.resampleRow(upper.data(), top.data(), taps, from, to);
-                        plain.resampleRow(lower.data(), bottom.data(), taps, from, to);
-                        std::vector<uint8_t> expected = backdrop;
-                        plain.blendLerpedRow(expected.data() + from * 4, upper.data() + from * 4,
-                                             lower.data() + from * 4, to - from, f, factors);
-                        for (const NamedKernels& variant : everyRowKernels()) {
-                            std::vector<uint8_t> got = backdrop;
-                            variant.kernels->blendResampledRows(
-                                got.data(), top.data(), bottom.data(), taps, from, to, f, factors);
-                            ASSERT_EQ(got, expected)
-                                << variant.name << ", scale " << scale << ", start " << start
-                                << ", f " << f << ", " << tint.name << ", " << from << "-" << to;
+    for (bool stretched : {false, true}) {
+        auto [top, bottom] = stretched ? stretchedRows(imageWidth, random)
+                                       : std::pair{randomPixels(imageWidth, random),
+                                                   randomPixels(imageWidth, random)};
+        for (double scale : {0.5, 0.3, 0.84375, 1.6875})
+            for (double start : {-1.3, 0.0, 0.25})
+                for (uint32_t f : {0u, 128u, 201u})
+                    for (const Tint& tint : kTints) {
+                        const int count = int(imageWidth * scale) + 2;
+                        ColumnTaps taps;
+                        taps.resize(count);
+                        for (int i = 0; i < count; ++i)
+                            taps.set(i,
+                                     tap(int64_t((start + i / scale) * kFixedOne), 0, imageWidth),
+                                     imageWidth);
+                        const uint32_t* factors = tint.on ? &tint.factors : nullptr;
+                        for (auto [from, to] :
+                             {std::pair{0, count}, {1, count - 2}, {3, 6}, {5, 6}}) {
+                            const std::vector<uint8_t> backdrop = randomPixels(count, random);
+                            std::vector<uint8_t> upper(count * 4), lower(count * 4);
+                            plain.resampleRow(upper.data(), top.data(), taps, from, to);
+                            plain.resampleRow(lower.data(), bottom.data(), taps, from, to);
+                            std::vector<uint8_t> expected = backdrop;
+                            plain.blendLerpedRow(expected.data() + from * 4,
+                                                 upper.data() + from * 4, lower.data() + from * 4,
+                                                 to - from, f, factors);
+                            for (const NamedKernels& variant : everyRowKernels()) {
+                                std::vector<uint8_t> got = backdrop;
+                                variant.kernels->blendResampledRows(got.data(), top.data(),
+                                                                    bottom.data(), taps, from, to,
+                                                                    f, factors);
+                                ASSERT_EQ(got, expected)
+                                    << variant.name << (stretched ? ", stretches" : ", random")
+                                    << ", scale " << scale << ", start " << start << ", f " << f
+                                    << ", " << tint.name << ", " << from << "-" << to;
+                            }
                         }
                     }
-                }
+    }
 }
 
 } // namespace
