@@ -372,12 +372,15 @@ const huemindPage = (() => {
     }
   }
 
-  // Resolves when the player's game stands still (no frames asked for) and the page is shown.
+  // Resolves when the player's game stands still (no frames asked for) and the page is shown;
+  // fails once the game has ended, so that the round ends with it.
   function stillMoment() {
-    return new Promise((resolve) => {
+    return new Promise((resolve, reject) => {
       const look = () => {
-        if (finished)
+        if (finished) {
+          reject(new Error('the game ended'));
           return;
+        }
         if (frameRequest || activePointer !== null || document.visibilityState === 'hidden')
           setTimeout(look, 100);
         else

@@ -65,8 +65,10 @@ test('on a phone the switch sits below the symbols, and buzzes follow the paint 
   state = await web.waitFor(page, (s) => web.button(s.scene, VIBRATION).image === 'switch_on.png',
                             'the switch on');
   assert.ok(web.shows(state.scene, '振动：开'));
-  assert.ok(await page.evaluate(() => Object.values(localStorage).some((text) =>
-    /^1 HAPTICS_KEY$/m.test(text))), 'stored under its own key');
+  // Written once the store's cross-tab lock is granted, a moment after the switch shows.
+  await page.waitForFunction(() => Object.values(localStorage).some((text) =>
+    /^1 HAPTICS_KEY$/m.test(text)), null, { timeout: 5000, polling: 50 })
+    .catch(() => assert.fail('stored under its own key'));
   await web.tapNode(page, web.topRightButton(state.scene));
   const count = await round();
   assert.deepEqual(await buzzes(page), [...Array(count).fill([15]), [40, 80, 40]]);
