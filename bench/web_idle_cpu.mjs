@@ -7,7 +7,8 @@
 // processes, from /proc) is summed over the window. A blank page in the same browser setup is the
 // floor: what Chromium costs with nothing to do. Figures are CPU-seconds per minute, medians over
 // the runs, the blank page's runs interleaved with the screens' so a busy machine weighs on all
-// alike.
+// alike. The page's one-time warm-up of the game's code, which runs once the game first stands
+// still, ends before the settle time begins; its CPU time and length are printed apart.
 import { readdirSync, readFileSync } from 'node:fs';
 import * as web from '../tests/web/support.mjs';
 
@@ -74,7 +75,7 @@ async function measure(screen) {
   const site = await web.startSite();
   try {
     const context = await browser.newContext(web.desktop);
-    let page;
+    let page, warm = null;
     if (screen === 'blank') {
       page = await context.newPage();
       await page.goto('about:blank');
@@ -83,6 +84,12 @@ async function measure(screen) {
       await web.toStartMenu(page);
       for (const [tag, scene] of ROUTES[screen])
         await web.go(page, tag, scene);
+      // The page's one-time warm-up of the game's code (web/page.js) runs once the game first
+      // stands still; it is counted apart, and the screen's own cost after it.
+      const warmStart = processTree(process.pid), warmFrom = Date.now();
+      await page.waitForFunction(() => !window.huemind.warmedUp || window.huemind.warmedUp(), null,
+                                 { timeout: 120000, polling: 200 });
+      warm = { cpu: spent(warmStart, processTree(process.pid)), seconds: (Date.now() - warmFrom) / 1000 };
     }
     await page.waitForTimeout(SETTLE * 1000);
     const before = processTree(process.pid);
@@ -92,7 +99,7 @@ async function measure(screen) {
     const frames = screen === 'blank'
       ? 0 : (await page.evaluate(() => window.huemind.framesRun())) - framesBefore;
     await context.close();
-    return { perMinute: (spent(before, after) * 60) / SECONDS, frames };
+    return { perMinute: (spent(before, after) * 60) / SECONDS, frames, warm };
   } finally {
     await browser.close();
     site.server.close();
@@ -115,3 +122,7 @@ for (const screen of order) {
   const over = screen === 'blank' ? '' : `, ${(cpu - blank).toFixed(2)} above blank (budget 0.1)`;
   console.log(`${screen.padEnd(9)} ${cpu.toFixed(2)} CPU-s/min [${runs}]${over}${frames}`);
 }
+const warmUps = Object.values(results).flat().filter((r) => r.warm);
+if (warmUps.length)
+  console.log(`the code warm-up before the window, once a page: ${warmUps.map((r) => `${r.cpu.toFixed(2)} CPU-s ` +
+              `in ${r.seconds.toFixed(1)} s`).join(', ')}`);

@@ -1,5 +1,5 @@
 // The game's frames on a phone's browser (not a test: it prints figures).
-//   taskset -c 4-7 node bench/web_phone_frames.mjs [--rate 4] [--runs 3]
+//   taskset -c 4-7 node bench/web_phone_frames.mjs [--rate 4] [--runs 3] [--menu 15]
 // (after the web build; pinning the browser to a few cores keeps other work off them)
 // A phone's landscape screen, 844 x 390 CSS pixels at 3 device pixels each (2532 x 1170), with the
 // CPU slowed `rate` times by Chromium's own throttling (Emulation.setCPUThrottlingRate: 4 is about
@@ -15,6 +15,11 @@
 // and reports those frames apart ("... again"): the screens' code and pictures have been used once
 // by then, so what a part loses against its first pass is first-use cost (functions the browser
 // compiles on their first call, pictures restored, maps made), paid once a visit to the page.
+//
+// The route starts `menu` seconds (default 15) after the start menu shows, as a player reads
+// it first; when the page's one-time warm-up of the game's code there had ended is printed.
+// --menu 0 taps at once, as a player who knows the way does: the route then pays the first calls
+// of the game's functions that the warm-up had not reached.
 //
 // --profile also samples the page with Chromium's profiler (every 100 us) and prints what the
 // callbacks of 12 ms and more are made of: the draw, the present, building a screen, the log,
@@ -36,6 +41,8 @@ const RATE = Number(option('rate', 4));
 const RUNS = Number(option('runs', 3));
 const PROFILE = process.argv.includes('--profile');
 const AGAIN = process.argv.includes('--again');
+const MENU_SECONDS = Number(option('menu', 15));
+const warmUps = []; // ms from the start menu until the page's warm-up ended, a run each
 const MENU = 132;
 const DONE = 100, CONTINUE = 100, NEXT = 131;
 
@@ -212,6 +219,23 @@ try {
     await web.toStartMenu(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: RATE });
+    // A player reads the start menu for a moment (MENU_SECONDS) before the first tap, in which
+    // the page warms the game's code once (web/page.js); the same wait for every build, so one
+    // without the warm-up has as long for the browser's own work after the load.
+    warmUps.push(await page.evaluate((seconds) => new Promise((resolve) => {
+      const shown = performance.now();
+      const look = () => {
+        const waited = performance.now() - shown;
+        const warm = !window.huemind.warmedUp || window.huemind.warmedUp();
+        if (warm && !look.ended)
+          look.ended = `${Math.round(waited)} ms`;
+        if (waited >= seconds * 1000)
+          resolve(look.ended || 'not yet');
+        else
+          setTimeout(look, 100);
+      };
+      look();
+    }), MENU_SECONDS));
     if (PROFILE) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
@@ -229,6 +253,9 @@ try {
 const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`2532x1170, CPU throttled ${RATE}x, ${RUNS} runs, ms per animation-frame callback ` +
             `(budget: max 16.7, p95 8); load average ${load}`);
+if (warmUps.length)
+  console.log(`the route began ${MENU_SECONDS} s after the start menu showed; the warm-up there ` +
+              `had ended after ${warmUps.join(', ')}`);
 console.log(`${'all'.padEnd(42)} ${summary(all)}`);
 const parts = [...new Set(all.map((f) => f[0]))];
 for (const name of parts)

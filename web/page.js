@@ -268,6 +268,7 @@ const huemindPage = (() => {
     const idle = game._engine_idle_seconds();
     if (idle > 0) {
       registerWorker();
+      warmUp();
       stopFrames();
       // A little early: the animation frame after the timer runs the due frame.
       if (Number.isFinite(idle))
@@ -344,6 +345,181 @@ const huemindPage = (() => {
       element.textContent = line;
       return element;
     }));
+  }
+
+  // --- warming the game's code -------------------------------------------------------------------
+  // The browser compiles each of the game's functions on its first call, on this thread, so the
+  // first visit to a screen pays for everything it calls for the first time (the tap into a
+  // figure 20 ms on a slow phone, more than a frame's time). Once the game first stands still
+  // (the start menu), a second instance of the same compiled module plays a short round on the
+  // virtual clock, one frame at a time and only while the player's game stands still: the code
+  // it compiles is the module's, shared by both instances, so the player's screens find it
+  // compiled. It draws nowhere, says nothing, keeps no store (it plays as a first visit and
+  // writes nowhere) and has memory of its own, dropped when the round ends. The player's game,
+  // its pixels and its store are not touched.
+  const Warm = { modes: 161, firstMode: 2, done: 100, challenge: 160, next: 131, colours: 120,
+                 palette: 5 };
+  let warming = null; // null before, then 'running', then 'done'
+
+  function runScriptIn(module, script) {
+    const size = module.lengthBytesUTF8(script) + 1;
+    const pointer = module._malloc(size);
+    module.stringToUTF8(script, pointer, size);
+    try {
+      return JSON.parse(module.UTF8ToString(module._engine_run_script(pointer)));
+    } finally {
+      module._free(pointer);
+    }
+  }
+
+  // Resolves when the player's game stands still (no frames asked for) and the page is shown.
+  function stillMoment() {
+    return new Promise((resolve) => {
+      const look = () => {
+        if (finished)
+          return;
+        if (frameRequest || activePointer !== null || document.visibilityState === 'hidden')
+          setTimeout(look, 100);
+        else
+          resolve();
+      };
+      setTimeout(look, 0);
+    });
+  }
+
+  // The warm round: the modes, a memory figure painted, its result, back to the start, the
+  // challenge's countdown, a figure painted and its dialog. Every step is bounded; a screen
+  // that does not come ends the round early (it only warms less).
+  async function playWarmRound(module) {
+    const run = (line) => {
+      const result = runScriptIn(module, line);
+      if (result.code !== 0)
+        throw new Error(`${line}: ${result.err.trim()}`);
+    };
+    const state = () => JSON.parse(module.UTF8ToString(module._engine_dump()));
+    const nodes = (tree, match, found = []) => {
+      if (match(tree))
+        found.push(tree);
+      for (const child of tree.children || [])
+        nodes(child, match, found);
+      return found;
+    };
+    const step = async (line) => {
+      await stillMoment();
+      run(line);
+    };
+    const tapAt = (x, y) => step(`tap ${x} ${y}`);
+    const tapNode = (node) => tapAt(node.bounds[0] + node.bounds[2] / 2,
+                                    node.bounds[1] + node.bounds[3] / 2);
+    const tagged = (tag) => (tree) => nodes(tree, (n) => n.tag === tag && n.bounds).pop();
+    const onScene = (type) => (s) => !s.transitioning && s.stack[s.stack.length - 1] === type;
+    const until = async (test, frames, what) => {
+      for (let frame = 0; frame <= frames; ++frame) {
+        const now = state();
+        if (test(now))
+          return now;
+        await step('frames 1');
+      }
+      throw new Error(`no ${what}`);
+    };
+    const tapTag = async (tag) => {
+      const node = tagged(tag)(state().scene);
+      if (!node)
+        throw new Error(`no button ${tag}`);
+      await tapNode(node);
+    };
+    const pieces = () => nodes(state().scene, (n) => n.type === 'ShapeSprite' && n.tapPoint);
+    const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 1e-3);
+    // Each piece its own colour, found by trying the palette's buttons in turn.
+    const paint = async () => {
+      for (const [index, piece] of pieces().entries()) {
+        for (let colour = 0; colour < Warm.palette; ++colour) {
+          const now = pieces()[index];
+          if (!now || same(now.shapeColor, now.oriColor))
+            break;
+          await tapTag(Warm.colours + colour);
+          await tapAt(...piece.tapPoint);
+        }
+      }
+    };
+    const menuButtons = (tree) => nodes(tree, (n) => typeof n.type === 'string' &&
+                                                     n.type.startsWith('MenuItem') && n.bounds);
+    const topRight = (tree) => menuButtons(tree).reduce((best, n) =>
+      !best || n.bounds[0] + n.bounds[1] > best.bounds[0] + best.bounds[1] ? n : best, null);
+
+    await until(onScene('StartScene'), 1200, 'start menu');
+    await tapTag(Warm.modes);
+    await until(onScene('HuemindMainScene'), 120, 'mode menu');
+    await tapTag(Warm.firstMode);
+    await until(onScene('HuemindGameScene'), 120, 'figure');
+    const shown = pieces();
+    if (shown.length)
+      await tapAt(...shown[0].tapPoint); // the first touch clears the colours
+    await paint();
+    await tapTag(Warm.done);
+    await until(onScene('HuemindResultScene'), 120, 'result screen');
+    for (let hop = 0; hop < 4 && !onScene('StartScene')(state()); ++hop) {
+      const now = await until((s) => !s.transitioning, 120, 'still screen');
+      if (onScene('StartScene')(now))
+        break;
+      await tapNode(topRight(now.scene));
+      await step('frames 30');
+    }
+    await until(onScene('StartScene'), 120, 'start menu again');
+    await tapTag(Warm.challenge);
+    await until((s) => !nodes(s.scene, (n) => n.type === 'ReadyGo').length &&
+                       nodes(s.scene, (n) => n.type === 'TimerBar').length &&
+                       pieces().every((p) => !same(p.shapeColor, p.oriColor)), 900, 'challenge');
+    await paint();
+    await until((s) => tagged(Warm.next)(s.scene), 120, 'dialog');
+    await step('frames 40');
+    await tapTag(Warm.next);
+    await step('frames 30');
+  }
+
+  function warmUp() {
+    if (warming || scripted || finished || typeof createEngineModule !== 'function')
+      return;
+    warming = 'running';
+    const quiet = () => {};
+    let failed;
+    const failure = new Promise((resolve, reject) => { failed = reject; });
+    const settings = {
+      engineScripted: true,
+      engineSurface: { ...surface }, // the player's size: the same draw paths
+      enginePresent: quiet,
+      engineWake: quiet,
+      engineSpeak: quiet,
+      enginePackageBroken: quiet,
+      engineStorage: { read: () => null, write: () => 0, lock: () => 1,
+                       setAside: () => ({ name: '', note: '', why: 'nothing is kept' }) },
+      print: quiet,
+      printErr: quiet,
+      onAbort: (what) => failed(new Error(`the instance stopped: ${what}`)),
+      instantiateWasm: (imports, receive) => {
+        gameCode.then((code) => WebAssembly.instantiate(code, imports)
+          .then((instance) => receive(instance, code))).catch(failed);
+        return {};
+      },
+    };
+    const started = performance.now();
+    // The player's own fonts first: read and checked once, as a screen's first label would.
+    stillMoment()
+      .then(() => game._engine_warm_fonts())
+      .then(stillMoment)
+      .then(() => gameFiles)
+      .then((files) => {
+        if (!files)
+          throw new Error('no game files');
+        settings.getPreloadedPackage = () => files;
+        return Promise.race([createEngineModule(settings), failure]);
+      })
+      .then(playWarmRound)
+      .then(() => console.log(`huemind: code warmed in ${Math.round(performance.now() - started)} ms`),
+            (error) => console.log(`huemind: code warming stopped early: ${(error && error.message) || error}`))
+      .finally(() => {
+        warming = 'done'; // nothing holds the instance now: its memory goes with it
+      });
   }
 
   // --- start ------------------------------------------------------------------------------------
@@ -428,16 +604,7 @@ const huemindPage = (() => {
       return { x: rect.left + (x * scale * rect.width) / frameWidth,
                y: rect.top + ((frameHeight - y * scale) * rect.height) / frameHeight };
     },
-    runScript(script) {
-      const size = game.lengthBytesUTF8(script) + 1;
-      const pointer = game._malloc(size);
-      game.stringToUTF8(script, pointer, size);
-      try {
-        return JSON.parse(text(game._engine_run_script(pointer)));
-      } finally {
-        game._free(pointer);
-      }
-    },
+    runScript: (script) => runScriptIn(game, script),
     // A file the game wrote (a script's `shot`), as base64; null when there is none.
     readFile(name) {
       let bytes;
@@ -457,6 +624,8 @@ const huemindPage = (() => {
     heapInUse: () => game._engine_heap_in_use(),
     ended: () => finished,
     framesRun: () => framesRun,
+    // True once the one-time warm-up of the game's code has ended (or will not run).
+    warmedUp: () => warming === 'done' || scripted || finished,
   };
 
   return { start };

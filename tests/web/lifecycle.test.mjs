@@ -134,3 +134,32 @@ test('a new build brings a new cache and the old one is deleted', async () => {
     site.close();
   }
 });
+
+test('the still start menu warms the code once, in an instance that keeps nothing, and the game plays on as it stood', async () => {
+  // A best score that the warm round's challenge beats: it would be written, were it kept.
+  const best = web.storeText({ HIGHEST_SCORE_KEY: 1 });
+  const { context, page } = await web.gameWith(env, web.desktop, { storage: { 'huemind/store': best } });
+  await web.toStartMenu(page);
+  const storage = () => page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+  await page.waitForFunction(() => window.huemind.framesRun() > 0 && !window.huemind.warmedUp());
+  const before = { state: await web.dump(page), storage: await storage(),
+                   frames: await page.evaluate(() => window.huemind.framesRun()),
+                   copies: await page.evaluate(() => window.huemind.copies()) };
+  await page.waitForFunction(() => window.huemind.warmedUp(), null, { timeout: 60000, polling: 100 });
+  assert.ok(page.consoleLines.some((line) => line.startsWith('huemind: code warmed in')),
+            `the whole round was played: ${page.consoleLines.filter((l) => l.includes('warm'))}`);
+  assert.deepEqual(page.consoleFaults, []);
+  // The round ran on the virtual clock of the other instance: the player's game ran no frame,
+  // drew nothing, and its store (which the other never saw) is as it was.
+  assert.equal(await page.evaluate(() => window.huemind.framesRun()), before.frames);
+  assert.deepEqual(await page.evaluate(() => window.huemind.copies()), before.copies);
+  assert.deepEqual(await web.dump(page), before.state);
+  assert.equal(await storage(), before.storage);
+  assert.equal(page.consoleLines.filter((line) => line.includes('code warm')).length, 1, 'once');
+
+  const state = await web.go(page, 161, 'HuemindMainScene');
+  assert.ok(web.button(state.scene, 2), 'the modes, as ever');
+  await page.waitForTimeout(500);
+  assert.equal(page.consoleLines.filter((line) => line.includes('code warm')).length, 1, 'once a page');
+  await context.close();
+});

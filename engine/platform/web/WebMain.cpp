@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/FileSystem.h"
+#include "engine/assets/ShippedFont.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeyNames.h"
@@ -16,8 +17,10 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/web/WebHost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <emscripten/emscripten.h>
+#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -279,6 +282,26 @@ EMSCRIPTEN_KEEPALIVE const char* engine_run_script(const char* text) {
         result = {{"out", out.str()}, {"err", err.str()}, {"code", code}};
     }
     return reply(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// Loads and checks every shipped font into the stage's font cache, as a label's first use of
+// it would: the page calls it once the game first stands still, so that a screen's first frame
+// does not read and check its font. Gives the number of fonts loaded.
+EMSCRIPTEN_KEEPALIVE int engine_warm_fonts() {
+    if (!page().game)
+        return 0;
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(file_system::assetRoot() + "/fonts", error), end;
+         !error && it != end; it.increment(error))
+        if (it->path().extension() == ".ttf")
+            names.push_back("fonts/" + it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    int loaded = 0;
+    for (const std::string& name : names)
+        loaded += shippedFont(page().game->stage().fonts(), name) ? 1 : 0;
+    return loaded;
 }
 
 // Milliseconds per full redraw of the running scene, over `count` redraws.

@@ -8,9 +8,12 @@
 // write goes ahead at once, and a change another tab makes (a storage event) is read again
 // (engine_store_reload), which also puts back a best score the other tab lowered. A tab that
 // shows again reads the store again too, so it shows what the others changed meanwhile.
+//
+// A module given a storage of its own (web/page.js's warm-up, which must keep nothing) uses that
+// one: this one, its listeners and the browser's storage are then not touched at all.
 'use strict';
 
-Module.engineStorage = (() => {
+Module.engineStorage = Module.engineStorage || (() => {
   // Damaged copies kept under one name, numbered as the desktop numbers its files: the oldest
   // under the name itself, then -2, -3. Only the last few stay, so copies never fill the quota.
   const KEPT_COPIES = 3;
