@@ -119,8 +119,11 @@ namespace {
 
 // Restores one row of `width` pixels from the ops at `in` (moved past them) into `row`; `above`
 // is the row above, null for the first. False when the ops do not make a whole row.
-bool unpackRow(const uint8_t*& in, const uint8_t* end, uint8_t* row, const uint8_t* above,
+bool unpackRow(const uint8_t*& next, const uint8_t* end, uint8_t* row, const uint8_t* above,
                std::size_t width) {
+    // A local copy: the row's bytes may alias the caller's pointer, which would otherwise be
+    // reloaded after every write.
+    const uint8_t* in = next;
     std::size_t x = 0;
     while (x < width) {
         if (in == end)
@@ -178,6 +181,7 @@ bool unpackRow(const uint8_t*& in, const uint8_t* end, uint8_t* row, const uint8
         }
         x += count;
     }
+    next = in;
     return true;
 }
 
