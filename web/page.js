@@ -31,6 +31,18 @@ const huemindPage = (() => {
   // Milestones of the start in the page's performance timeline (bench/web_budgets.mjs reads them).
   const milestone = (name) => performance.mark && performance.mark(`huemind:${name}`);
 
+  // Calls `use` with `text` as a C string in `module`'s memory, freed after the call.
+  function withCString(module, text, use) {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const pointer = module._malloc(size);
+    module.stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      module._free(pointer);
+    }
+  }
+
   // The game's code, compiled from the moment this script runs (index.html has asked for the
   // file already), not only once huemind.js has arrived and run. The browser keeps the compiled
   // code with the offline copy, so a later visit only loads it.
@@ -210,11 +222,7 @@ const huemindPage = (() => {
       event.preventDefault();
       if (finished || (event.repeat && !repeating.has(name)))
         return;
-      const size = game.lengthBytesUTF8(name) + 1;
-      const pointer = game._malloc(size);
-      game.stringToUTF8(name, pointer, size);
-      game._engine_key(pointer, pressed ? 1 : 0);
-      game._free(pointer);
+      withCString(game, name, (pointer) => game._engine_key(pointer, pressed ? 1 : 0));
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
@@ -362,14 +370,8 @@ const huemindPage = (() => {
   let warming = null; // null before, then 'running', then 'done'
 
   function runScriptIn(module, script) {
-    const size = module.lengthBytesUTF8(script) + 1;
-    const pointer = module._malloc(size);
-    module.stringToUTF8(script, pointer, size);
-    try {
-      return JSON.parse(module.UTF8ToString(module._engine_run_script(pointer)));
-    } finally {
-      module._free(pointer);
-    }
+    return withCString(module, script,
+                       (pointer) => JSON.parse(module.UTF8ToString(module._engine_run_script(pointer))));
   }
 
   // Resolves when the player's game stands still (no frames asked for) and the page is shown;

@@ -117,7 +117,7 @@ PackedImage packImage(const Image& image) {
 
 namespace {
 
-// Restores one row of `width` pixels from the ops at `in` (moved past them) into `row`; `above`
+// Restores one row of `width` pixels from the ops at `next` (moved past them) into `row`; `above`
 // is the row above, null for the first. False when the ops do not make a whole row.
 bool unpackRow(const uint8_t*& next, const uint8_t* end, uint8_t* row, const uint8_t* above,
                std::size_t width) {
@@ -193,20 +193,16 @@ bool unpackImage(const PackedImage& packed, std::vector<uint8_t>& pixels) {
     pixels.resize(width * height * 4);
     const uint8_t* in = packed.bytes.data();
     const uint8_t* end = in + packed.bytes.size();
-    for (std::size_t y = 0; y < height; ++y) {
+    bool whole = true;
+    for (std::size_t y = 0; whole && y < height; ++y) {
         uint8_t* row = pixels.data() + y * width * 4;
-        if (!unpackRow(in, end, row, y ? row - width * 4 : nullptr, width)) {
-            pixels.clear();
-            pixels.shrink_to_fit();
-            return false;
-        }
+        whole = unpackRow(in, end, row, y ? row - width * 4 : nullptr, width);
     }
-    if (in != end) {
-        pixels.clear();
-        pixels.shrink_to_fit();
-        return false;
-    }
-    return true;
+    if (whole && in == end)
+        return true;
+    pixels.clear();
+    pixels.shrink_to_fit();
+    return false;
 }
 
 bool unpackRows(const PackedImage& packed,
